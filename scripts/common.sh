@@ -10,10 +10,10 @@ JOBS="$(nproc)"
 # Qt Multimedia's sound output, Python for the include-layer check, and Xvfb
 # with xdotool for the tests that run the game on a real X server.
 PACKAGES=(
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+    cmake ninja-build g++ clang libclang-rt-dev pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
     libjpeg62-turbo-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation poppler-utils
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     python3
