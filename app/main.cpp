@@ -8,6 +8,13 @@
 #include "puzzle/PictureLoading.h"
 #include "puzzle/PicturePlugins.h"
 
+#ifdef TAVRINE_TEST_HOOKS
+#include <cstdlib>
+
+#include "platform/testsupport/EnvironmentSeams.h"
+#include "windows/Links.h"
+#endif
+
 namespace {
 
 // Runs a routine of one pointer argument for the framework.
@@ -21,11 +28,28 @@ int FrameworkInitialized()
     return 0;
 }
 
+#ifdef TAVRINE_TEST_HOOKS
+// Only a build configured with TAVRINE_TEST_HOOKS has this: the environment
+// variables through which tests and benchmarks answer the game's dialogs,
+// drive its menu, quit it and point its update check at a server of their
+// own. The game as shipped reads none of them, so nothing in a player's
+// environment can steer it.
+void InstallTestHooks()
+{
+    fw::InstallEnvironmentSeams();
+    if (const char* url = std::getenv("TAVRINE_UPDATE_URL"); url && *url)
+        Links::SetUpdateURL(url);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     fw::RuntimeInit(argc, argv);
+#ifdef TAVRINE_TEST_HOOKS
+    InstallTestHooks();
+#endif
     RegisterProgramClasses();
     InitModuleValues();
     fw::RuntimeSetExceptionHelper(&ExceptionHelper);

@@ -1,8 +1,18 @@
 #include "windows/Links.h"
 
-#include <cstdlib>
+#include <utility>
 
 namespace Links {
+
+namespace {
+
+std::string& ReplacedUpdateURL()
+{
+    static std::string url;
+    return url;
+}
+
+} // namespace
 
 std::string AuthorMailURL()
 {
@@ -21,11 +31,13 @@ std::string OrderURL()
 
 std::string UpdateURL()
 {
-    // An override lets the check be tried against a server on this machine.
-    const char* overridden = std::getenv("TAVRINE_UPDATE_URL");
-    if (overridden && *overridden)
-        return overridden;
-    return DefaultUpdateURL;
+    const std::string& replaced = ReplacedUpdateURL();
+    return replaced.empty() ? DefaultUpdateURL : replaced;
+}
+
+void SetUpdateURL(std::string url)
+{
+    ReplacedUpdateURL() = std::move(url);
 }
 
 } // namespace Links

@@ -18,7 +18,6 @@
 #include "platform/System.h"
 #include "platform/Version.h"
 #include "platform/Window.h"
-#include "platform/qt/EnvironmentSeams.h"
 #include "platform/qt/LazyStandardIcons.h"
 #include "platform/qt/PngFileIcons.h"
 #include "platform/qt/RuntimeInternal.h"
@@ -125,7 +124,6 @@ void RuntimeInit(int& argc, char** argv)
     InstallPngFileIcons();
     InstallLazyStandardIcons();
     RegisterFrameworkClasses();
-    InstallEnvironmentSeams();
 }
 
 void RuntimeSetExceptionHelper(ExceptionHelper helper)

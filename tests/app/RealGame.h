@@ -36,6 +36,9 @@ using Clock = std::chrono::steady_clock;
 
 inline constexpr auto ExitDeadline = std::chrono::seconds(20);
 inline constexpr auto WindowDeadline = std::chrono::seconds(20);
+// Whether bin/tavrine was built with the hooks that answer its dialogs,
+// print its messages and quit it (TAVRINE_TEST_HOOKS).
+inline constexpr bool GameHasTestHooks = TAVRINE_GAME_HAS_TEST_HOOKS;
 
 inline std::string Variable(const char* name)
 {
@@ -192,6 +195,8 @@ protected:
     {
         if (Variable("TAVRINE_BINARY_DIR").empty() || std::system("command -v Xvfb xdotool >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "needs the build (TAVRINE_BINARY_DIR, set by ctest), Xvfb and xdotool";
+        if (NeedsTestHooks() && !GameHasTestHooks)
+            GTEST_SKIP() << "bin/tavrine was built without its test hooks: configure with -DTAVRINE_TEST_HOOKS=ON";
         m_server = std::make_unique<PrivateX>();
         m_display = m_server->Display();
         ASSERT_NE(m_display, "") << "Xvfb did not start";
@@ -279,6 +284,10 @@ protected:
     fs::path m_root;
     std::string m_firstUnexpected;
     std::string m_lastErrors;
+
+    // A test that needs none of the TAVRINE_TEST_ variables returns false,
+    // and runs where the build left the hooks out too.
+    virtual bool NeedsTestHooks() const { return true; }
 };
 
 using Outcomes = std::map<std::string, int>;

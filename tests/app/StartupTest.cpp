@@ -63,6 +63,8 @@ protected:
     {
         if (BinaryDir().empty())
             GTEST_SKIP() << "TAVRINE_BINARY_DIR is set by ctest";
+        if (!TAVRINE_GAME_HAS_TEST_HOOKS)
+            GTEST_SKIP() << "bin/tavrine was built without its test hooks: configure with -DTAVRINE_TEST_HOOKS=ON";
     }
 };
 

@@ -9,6 +9,7 @@
 #include "tests/support/GameFixture.h"
 #include "windows/AboutBox.h"
 #include "windows/Help.h"
+#include "windows/Links.h"
 #include "windows/selfTest.h"
 #include "windows/updateWindow.h"
 
@@ -20,13 +21,13 @@ protected:
     {
         // The update window starts its check when it opens; point it at a
         // port where nothing listens so no test reaches the network.
-        setenv("TAVRINE_UPDATE_URL", "http://127.0.0.1:9/Updates/tavrine.xml", 1);
+        Links::SetUpdateURL("http://127.0.0.1:9/Updates/tavrine.xml");
         GameFixture::SetUp();
     }
     void TearDown() override
     {
         GameFixture::TearDown();
-        unsetenv("TAVRINE_UPDATE_URL");
+        Links::SetUpdateURL("");
     }
 
     static std::shared_ptr<fw::Window> OpenUpdateWindow()

@@ -1,6 +1,6 @@
 // The update check end to end: the version window's button opens the update
 // window, which fetches the document from a server of the test's own on
-// 127.0.0.1 (through TAVRINE_UPDATE_URL) and reports, offers or fails.
+// 127.0.0.1 (through Links::SetUpdateURL) and reports, offers or fails.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        setenv("TAVRINE_UPDATE_URL", server.Url(UpdatePath).c_str(), 1);
+        Links::SetUpdateURL(server.Url(UpdatePath));
         OpenMainWindow();
         messages.clear();
         // The order of beeps and messages matters: the beep comes first.
@@ -107,7 +107,7 @@ protected:
 
     void TearDown() override
     {
-        unsetenv("TAVRINE_UPDATE_URL");
+        Links::SetUpdateURL("");
         GameFixture::TearDown();
     }
 
@@ -402,7 +402,7 @@ TEST_F(UpdateWindowTest, NetworkFailuresBeepReportTheirCodeAndCloseBothWindows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         Reset();
-        setenv("TAVRINE_UPDATE_URL", c.url.c_str(), 1);
+        Links::SetUpdateURL(c.url);
         ASSERT_TRUE(StartCheck());
         // The player opened the version window and the about box while the
         // check ran; the error gives the game's window the focus.

@@ -3,7 +3,10 @@
 namespace fw {
 
 // Lets a test or benchmark drive the real executable headless, through
-// environment variables read once at start-up:
+// environment variables read once at start-up. Only the executable built with
+// TAVRINE_TEST_HOOKS links this and calls it, from app/main.cpp, which there
+// also reads TAVRINE_UPDATE_URL: the address the update check fetches
+// instead of the maker's. The game as shipped has none of it.
 //   TAVRINE_TEST_OPEN_DIALOG  "cancel", or the path of the file to choose:
 //                             the open-file dialog is answered without being
 //                             built; "cancel-when-shown": the real dialog is

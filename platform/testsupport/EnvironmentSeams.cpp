@@ -1,4 +1,4 @@
-#include "platform/qt/EnvironmentSeams.h"
+#include "platform/testsupport/EnvironmentSeams.h"
 
 #include <cstdio>
 #include <cstdlib>
