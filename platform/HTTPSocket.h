@@ -44,6 +44,9 @@ public:
     static constexpr int32_t ConnectionError = 102; // refused, or closed before the body was complete
     static constexpr int32_t HostNotFoundError = 103;
     static constexpr int32_t TimedOutError = 104;
+    // The application folder's network library could not be loaded or does
+    // not belong to this version of the game (a damaged or foreign copy).
+    static constexpr int32_t LibraryError = 105;
     // A body longer than this is not kept: the request stops with OtherError.
     static constexpr int64_t MaxContentLength = 1024 * 1024;
 

@@ -49,6 +49,17 @@ std::vector<std::string> PluginFolders();
 // or cannot be loaded.
 std::shared_ptr<PluginLibrary> LoadPluginLibrary(const std::string& name);
 
+// Raises PluginLoadException, with LoadPluginLibrary's message, for the first
+// library of the application folder (ApplicationLibraries) whose file is not
+// in the plug-in folder. Looks at the files only and loads nothing, so it
+// costs start-up a few stat calls.
+void RequireApplicationLibraries();
+
+// For tests: later loads of the library `name` load `substitute` instead (a
+// missing or mismatched library, to see how its feature copes); an empty
+// substitute undoes it.
+void SubstitutePluginLibraryForTests(const std::string& name, const std::string& substitute);
+
 // Binds every function of a plug-in table (PictureFunctions,
 // SoundFunctions, ...) from the library by its declaration text. Raises
 // PluginLoadException naming the library and what it lacks, so a mismatch

@@ -17,6 +17,8 @@ constexpr int32_t PrintedPageHeight = 720;
 
 // Shows the printer dialog (or asks the printer-dialog seam) and gives a
 // drawing context on the chosen printer, or nullptr when the player cancels.
+// When the printing library cannot be loaded it says so in a message box and
+// gives nullptr too, without a dialog.
 // The print job ends when the last reference to the context is released (a
 // StyledTextPrinter made for it holds one too).
 std::shared_ptr<Graphics> OpenPrinterDialog();

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/MenuItem.h"
+#include "platform/Plugins.h"
 #include "platform/System.h"
 #include "platform/Version.h"
 #include "platform/Window.h"
@@ -135,6 +136,10 @@ void RuntimeInitExternalClasses()
 {
     RegisterFrameworkClasses();
     RegisterMenuClasses();
+    // Only the picture library is loaded at start-up; the others wait for
+    // their feature. A folder without one of them is still refused here,
+    // before there is a game to lose.
+    DispatchEvent("RuntimeInitExternalClasses", [] { RequireApplicationLibraries(); });
 }
 
 void RuntimeRegisterAppObject(std::shared_ptr<Application> app)

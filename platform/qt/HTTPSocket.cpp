@@ -50,20 +50,6 @@ std::string InternetHeaders::Source() const
     return source;
 }
 
-namespace {
-
-// Pages are fetched by a library of their own, loaded the first time a
-// socket fetches one, so start-up does not load Qt Network. A missing or
-// mismatched library is a broken installation: loading it raises
-// PluginLoadException, which names the library and what it lacks.
-const NetworkFunctions& Library()
-{
-    static const NetworkFunctions library = LoadPluginTable<NetworkFunctions>();
-    return library;
-}
-
-} // namespace
-
 class HTTPSocketImpl {
 public:
     explicit HTTPSocketImpl(HTTPSocket& owner)
@@ -74,32 +60,65 @@ public:
     ~HTTPSocketImpl()
     {
         if (m_client)
-            Library().Destroy(m_client);
+            m_library.Destroy(m_client);
     }
 
     void Get(const std::string& url)
     {
         Abandon();
         m_url = url;
-        const NetworkFunctions& library = Library();
         if (!m_client) {
+            // Pages are fetched by a library of their own, loaded the first
+            // time a socket fetches one, so start-up does not load Qt Network.
+            // Start-up saw its file; a copy that cannot be loaded or does not
+            // match this game fails the request, as an unreachable server
+            // would, and costs the player nothing else.
+            try {
+                m_library = LoadPluginTable<NetworkFunctions>();
+            } catch (const PluginLoadException& e) {
+                FailFromEventLoop(e.what());
+                return;
+            }
             const HttpClientEvents events { this, &Header, &Page, &Error };
-            m_client = library.Create(&events, HTTPSocket::MaxContentLength);
+            m_client = m_library.Create(&events, HTTPSocket::MaxContentLength);
         }
-        library.Get(m_client, url.c_str());
+        m_library.Get(m_client, url.c_str());
     }
 
     // Drops the request in progress so that it raises nothing.
     void Abandon()
     {
         m_headers.reset();
+        m_failure.reset();
         if (m_client)
-            Library().Abandon(m_client);
+            m_library.Abandon(m_client);
     }
 
-    bool IsConnected() const { return m_client && Library().IsConnected(m_client); }
+    bool IsConnected() const { return m_failure || (m_client && m_library.IsConnected(m_client)); }
 
 private:
+    // The answer comes from the event loop, never from inside Get, also when
+    // the library is wanting: a window starts its request while it opens and
+    // its handler closes it. The token dies with an abandoned request or with
+    // the socket, and the pending error with it. Why the library failed goes
+    // to the error output, for whoever installed the game; the player sees
+    // the code.
+    void FailFromEventLoop(const char* why)
+    {
+        qWarning("%s", why);
+        auto token = std::make_shared<HTTPSocketImpl*>(this);
+        m_failure = token;
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QTimer::singleShot(0, application, [weak = std::weak_ptr<HTTPSocketImpl*>(token)] {
+                if (auto token = weak.lock()) {
+                    HTTPSocketImpl& self = **token;
+                    self.m_failure.reset();
+                    self.RaiseError(HTTPSocket::LibraryError);
+                }
+            });
+        }
+    }
+
     static void Header(void* context, const char* name, size_t nameLength, const char* value, size_t valueLength)
     {
         auto& self = *static_cast<HTTPSocketImpl*>(context);
@@ -141,7 +160,11 @@ private:
     }
 
     HTTPSocket& m_owner;
+    // Bound when the first request makes the client; used only while there
+    // is a client.
+    NetworkFunctions m_library;
     void* m_client = nullptr;
+    std::shared_ptr<HTTPSocketImpl*> m_failure;
     std::shared_ptr<InternetHeaders> m_headers;
     std::string m_url;
 };

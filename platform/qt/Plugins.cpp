@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Picture.h"
 #include "platform/pictures/PictureData.h"
+#include "platform/plugins/ApplicationLibraries.h"
 #include "platform/qt/PictureImpl.h"
 
 namespace fw {
@@ -34,6 +36,34 @@ std::map<std::string, std::shared_ptr<PluginLibrary>>& Loaded()
 {
     static std::map<std::string, std::shared_ptr<PluginLibrary>> libraries;
     return libraries;
+}
+
+std::map<std::string, std::string>& Substitutes()
+{
+    static std::map<std::string, std::string> substitutes;
+    return substitutes;
+}
+
+// The path of lib<name>.so in the first folder that has it, or "". Only the
+// file's presence is asked (one stat), never its content.
+std::string FindLibrary(const std::string& name, const std::vector<std::string>& folders)
+{
+    for (const std::string& folder : folders) {
+        std::string path = folder + "/lib" + name + ".so";
+        struct stat status;
+        if (::stat(path.c_str(), &status) == 0)
+            return path;
+    }
+    return "";
+}
+
+std::string MissingMessage(const std::string& name, const std::vector<std::string>& folders)
+{
+    const std::string where = folders.empty() ? std::string("the game's lib folder (the game cannot tell where it is)")
+                                              : folders.front();
+    return "The plug-in library lib" + name + ".so is missing: it is not in " + where
+        + ". The game looks for its libraries only in the folder lib beside the folder bin that holds it; "
+          "install the whole application folder, with bin, lib and Resources side by side.";
 }
 
 // What the framework offers every plug-in library.
@@ -109,40 +139,51 @@ std::vector<std::string> PluginFolders()
     return { (std::filesystem::path(exeFolder).parent_path() / "lib").string() };
 }
 
-std::shared_ptr<PluginLibrary> LoadPluginLibrary(const std::string& name)
+std::shared_ptr<PluginLibrary> LoadPluginLibrary(const std::string& requested)
 {
+    const auto substitute = Substitutes().find(requested);
+    const std::string& name = substitute == Substitutes().end() ? requested : substitute->second;
     auto& loaded = Loaded();
     if (auto found = loaded.find(name); found != loaded.end())
         return found->second;
 
-    const std::string fileName = "lib" + name + ".so";
     const auto folders = PluginFolders();
-    for (const std::string& folder : folders) {
-        const std::string path = (std::filesystem::path(folder) / fileName).string();
-        if (!std::filesystem::exists(path))
-            continue;
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            throw PluginLoadException("The plug-in library " + path + " could not be loaded: "
-                + (why ? why : "unknown error")
-                + ". Install the libraries it needs, or the lib folder that came with this game.");
-        }
-        if (!EntriesOf(handle))
-            throw PluginLoadException("The file " + path
-                + " is not a plug-in library of this game: it lists no functions. "
-                  "Install the lib folder that came with this game.");
-        if (auto attach = reinterpret_cast<PluginAttachFunction>(dlsym(handle, TAVRINE_PLUGIN_ATTACH)))
-            attach(&Host());
-        auto library = std::make_shared<PluginLibrary>(name, path, handle);
-        loaded.emplace(name, library);
-        return library;
+    const std::string path = FindLibrary(name, folders);
+    if (path.empty())
+        throw PluginLoadException(MissingMessage(name, folders));
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        throw PluginLoadException("The plug-in library " + path + " could not be loaded: "
+            + (why ? why : "unknown error")
+            + ". Install the libraries it needs, or the lib folder that came with this game.");
     }
-    const std::string where = folders.empty() ? std::string("the game's lib folder (the game cannot tell where it is)")
-                                              : folders.front();
-    throw PluginLoadException("The plug-in library " + fileName + " is missing: it is not in " + where
-        + ". The game looks for its libraries only in the folder lib beside the folder bin that holds it; "
-          "install the whole application folder, with bin, lib and Resources side by side.");
+    if (!EntriesOf(handle))
+        throw PluginLoadException("The file " + path
+            + " is not a plug-in library of this game: it lists no functions. "
+              "Install the lib folder that came with this game.");
+    if (auto attach = reinterpret_cast<PluginAttachFunction>(dlsym(handle, TAVRINE_PLUGIN_ATTACH)))
+        attach(&Host());
+    auto library = std::make_shared<PluginLibrary>(name, path, handle);
+    loaded.emplace(name, library);
+    return library;
+}
+
+void RequireApplicationLibraries()
+{
+    const auto folders = PluginFolders();
+    for (const char* name : ApplicationLibraries) {
+        if (FindLibrary(name, folders).empty())
+            throw PluginLoadException(MissingMessage(name, folders));
+    }
+}
+
+void SubstitutePluginLibraryForTests(const std::string& name, const std::string& substitute)
+{
+    if (substitute.empty())
+        Substitutes().erase(name);
+    else
+        Substitutes()[name] = substitute;
 }
 
 std::shared_ptr<Picture> PictureFromPlugin(void* result)

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 #include "platform/Plugins.h"
@@ -17,23 +18,13 @@ namespace fw {
 
 namespace {
 
-// Printers are driven by a library of their own, loaded the first time the
-// player prints, so start-up does not load Qt PrintSupport. A missing or
-// mismatched library is a broken installation: loading it raises
-// PluginLoadException, which names the library and what it lacks.
-const PrintingFunctions& Library()
-{
-    static const PrintingFunctions library = LoadPluginTable<PrintingFunctions>();
-    return library;
-}
-
 // A Graphics that owns its print job: releasing it ends the job, which
 // finishes the document and sends it.
 class PrinterGraphics : public Graphics {
 public:
     PrinterGraphics(const PrintingFunctions& library, void* job)
         : Graphics(std::make_unique<GraphicsImpl>(static_cast<QPainter*>(library.Painter(job)), PrintedPageWidth, PrintedPageHeight,
-              [&library, job] { library.NewPage(job); }))
+              [newPage = library.NewPage, job] { newPage(job); }))
         , m_library(library)
         , m_job(job)
     {
@@ -41,7 +32,7 @@ public:
     ~PrinterGraphics() override { m_library.Close(m_job); }
 
 private:
-    const PrintingFunctions& m_library;
+    PrintingFunctions m_library;
     void* m_job;
 };
 
@@ -56,6 +47,19 @@ QPaintDevice* PaintDeviceOf(GraphicsImpl& graphics)
 
 std::shared_ptr<Graphics> OpenPrinterDialog()
 {
+    // Printers are driven by a library of their own, loaded the first time
+    // the player prints, so start-up does not load Qt PrintSupport. Start-up
+    // saw its file; a copy that cannot be loaded or does not match this game
+    // costs the printout, with a message saying why (before any dialog, so
+    // the player chooses no printer in vain), and nothing else: the dialog
+    // counts as cancelled.
+    PrintingFunctions library;
+    try {
+        library = LoadPluginTable<PrintingFunctions>();
+    } catch (const PluginLoadException& e) {
+        MsgBox(std::string("Nothing can be printed. ") + e.what());
+        return nullptr;
+    }
     void* job = nullptr;
     if (auto answer = Seams::GetPrinterDialogAnswer()) {
         std::string path;
@@ -65,14 +69,14 @@ std::shared_ptr<Graphics> OpenPrinterDialog()
         }
         if (path.empty())
             return nullptr;
-        job = Library().Open(path.c_str());
+        job = library.Open(path.c_str());
     } else {
         ModalScope modal;
-        job = Library().Open(nullptr);
+        job = library.Open(nullptr);
     }
     if (!job)
         return nullptr;
-    return std::make_shared<PrinterGraphics>(Library(), job);
+    return std::make_shared<PrinterGraphics>(library, job);
 }
 
 StyledTextPrinter::StyledTextPrinter(std::unique_ptr<StyledTextPrinterImpl> impl)
