@@ -91,10 +91,6 @@ bool IsPlayableWave(QFile& file)
     return false;
 }
 
-} // namespace
-
-namespace {
-
 namespace Protocol = SoundPlayerProtocol;
 
 // Sounds play in a process of their own, the player program in lib/, which
@@ -109,6 +105,7 @@ namespace Protocol = SoundPlayerProtocol;
 // reaped, before main returns. So a missing, stuck or slow server, and a
 // player library that does not load or does not match, cost the sounds and
 // nothing else. Everything here runs on the main thread.
+
 // How long the player has to end on its own at the game's end; a healthy
 // one needs a few milliseconds. Then it is killed, and a killed process is
 // gone at once unless the kernel holds it in a device wait.
@@ -198,14 +195,14 @@ void PlayerProcess::Start()
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    // The game ignores SIGPIPE and may block signals it handles itself; the
-    // player starts with the defaults.
+    // The game may block or catch signals it handles itself; the player
+    // starts with the defaults, so a Ctrl+C in the terminal ends it too.
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int signal : { SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD })
+    for (int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD })
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);

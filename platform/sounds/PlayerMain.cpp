@@ -138,6 +138,9 @@ int main(int argc, char** argv)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != pid_t(std::atol(argv[2])))
         return Protocol::kExitDone;
+    // Its standard error is the game's, which may lead nowhere by now (a
+    // closed terminal); a warning written there must not end the player.
+    ::signal(SIGPIPE, SIG_IGN);
 
     SoundFunctions functions;
     if (const std::string why = Bind(argv[1], functions); !why.empty()) {
