@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/Files.h"
 #include "platform/Plugins.h"
@@ -138,6 +139,10 @@ private:
     State m_state = State::NotStarted;
     std::string m_library = SoundFunctions::kLibrary;
     pid_t m_pid = -1;
+    // The player's process descriptor: it turns readable when the player
+    // ends, and a signal sent through it can never reach another process
+    // that took the player's number. -1 where the kernel has none.
+    int m_handle = -1;
     int m_socket = -1;
     uint64_t m_generation = 0;
     uint32_t m_lastEffect = 0;
@@ -219,6 +224,7 @@ void PlayerProcess::Start()
         return;
     }
     m_socket = ends[0];
+    m_handle = int(::syscall(SYS_pidfd_open, m_pid, 0));
     m_state = State::Running;
 
     // The player ends with the application object, before main returns, and
@@ -264,14 +270,18 @@ std::string PlayerProcess::Stop(int graceMilliseconds)
     }
     if (m_pid <= 0)
         return "not started";
-    const pid_t pid = m_pid;
-    m_pid = -1;
-    const int handle = int(::syscall(SYS_pidfd_open, pid, 0));
+    const pid_t pid = std::exchange(m_pid, -1);
+    const int handle = std::exchange(m_handle, -1);
     const bool ended = handle >= 0 && WaitReadable(handle, graceMilliseconds);
     if (!ended) {
-        ::kill(pid, SIGKILL);
-        if (handle >= 0)
+        if (handle >= 0) {
+            ::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
             WaitReadable(handle, KilledEndMilliseconds);
+        } else {
+            // No process descriptor: the number is still the player's, as
+            // nobody else reaps it, and the wait below is the kill's.
+            ::kill(pid, SIGKILL);
+        }
     }
     int status = 0;
     pid_t reaped;

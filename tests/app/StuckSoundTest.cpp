@@ -129,6 +129,7 @@ public:
                     return;
                 std::lock_guard lock(m_mutex);
                 m_connections.push_back(connection);
+                m_changed.notify_all();
             }
         });
     }
@@ -150,10 +151,18 @@ public:
         return m_connections.size();
     }
 
+    // Whether more than `count` connections came by the deadline.
+    bool WaitForMoreThan(size_t count)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, GameDeadline, [&] { return m_connections.size() > count; });
+    }
+
 private:
     int m_listener = -1;
     std::thread m_thread;
     std::mutex m_mutex;
+    std::condition_variable m_changed;
     std::vector<int> m_connections;
 };
 
@@ -270,9 +279,10 @@ protected:
     }
 
     // One whole game on the real window: Scramble, every piece home, the
-    // count at 25 (the game asks for the applause), then Ctrl+Q. How the
-    // program ended; the failures are recorded.
-    std::string PlayWholeGame(const fs::path& executable, const std::vector<std::string>& environment)
+    // count at 25 (the game asks for the applause), `beforeQuit`, then
+    // Ctrl+Q. How the program ended; the failures are recorded.
+    std::string PlayWholeGame(const fs::path& executable, const std::vector<std::string>& environment,
+        const std::function<void(const GameProcess&)>& beforeQuit = {})
     {
         auto game = StartGame(executable, environment);
         const std::string window = WaitForWindow(*game, "Tavrine");
@@ -287,6 +297,8 @@ protected:
         for (int first = Pieces - 1; first >= 0; first -= 5)
             DragHome(*board, first, first - 4);
         EXPECT_TRUE(WaitForLine(*game, "sound: Applause.wav")) << "the count did not reach 25\n" << game->Errors();
+        if (beforeQuit)
+            beforeQuit(*game);
         Xdotool("windowfocus --sync " + window + " key ctrl+q");
         const std::string outcome = game->Wait();
         m_lastErrors = game->Errors();
@@ -320,13 +332,16 @@ TEST_F(StuckSoundTest, ASilentSoundServerCostsTheSoundNeverTheGame)
     const std::vector<std::string> environment = { "PULSE_SERVER=unix:" + (m_root / "pulse").string() };
     Outcomes outcomes;
     for (int run = 1; run <= 20 && !HasFailure(); ++run) {
-        ++outcomes[PlayWholeGame(executable, environment)];
+        // Ctrl+Q comes once the player has reached the server, which keeps
+        // it waiting: the game quits with its sound side stuck.
+        const size_t before = server.Connections();
+        ++outcomes[PlayWholeGame(executable, environment, [&](const GameProcess& game) {
+            EXPECT_TRUE(server.WaitForMoreThan(before)) << "the player never reached the server\n" << game.Errors();
+        })];
         ExpectCleanRun("run " + std::to_string(run));
         EXPECT_EQ(RunningProcessesOf(PlayerOf(executable)), 0) << "run " << run;
     }
     EXPECT_EQ(outcomes, (Outcomes { { "exit 0", 20 } })) << m_lastErrors;
-    // The player did reach the server, and was stuck there, every run.
-    EXPECT_GE(server.Connections(), 20u);
 }
 
 // The display goes while the player is stuck on the server: the game ends
@@ -345,10 +360,7 @@ TEST_F(StuckSoundTest, ALostDisplayWithTheSoundServerStuckEndsWithStatusOne)
     DragHome(*board, Pieces - 1, Pieces - 1);
     ASSERT_TRUE(WaitForLine(*game, "sound: Ping.wav")) << game->Errors();
     // The player has reached the server, which keeps it waiting.
-    const auto deadline = Clock::now() + GameDeadline;
-    while (server.Connections() == 0 && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GT(server.Connections(), 0u) << game->Errors();
+    ASSERT_TRUE(server.WaitForMoreThan(0)) << game->Errors();
     Xdotool("windowkill " + window);
     EXPECT_EQ(game->Wait(), "exit 1") << game->Errors();
     EXPECT_EQ(RunningProcessesOf(PlayerOf(executable)), 0);
