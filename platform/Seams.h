@@ -38,6 +38,11 @@ void SetPrinterDialogAnswer(PrinterDialogAnswer answer);
 using SoundRecorder = std::function<void(const std::string& path)>;
 void SetSoundRecorder(SoundRecorder recorder);
 
+// Watches sounds as they are handed to the player (the sound file's path);
+// unlike the recorder, the sound still plays, or fails to, as usual.
+using SoundObserver = std::function<void(const std::string& path)>;
+void SetSoundObserver(SoundObserver observer);
+
 // Records links instead of opening them.
 using URLRecorder = std::function<void(const std::string& url)>;
 void SetURLRecorder(URLRecorder recorder);
@@ -56,6 +61,7 @@ MessageBoxAnswer GetMessageBoxAnswer();
 MessageDialogAnswer GetMessageDialogAnswer();
 PrinterDialogAnswer GetPrinterDialogAnswer();
 SoundRecorder GetSoundRecorder();
+SoundObserver GetSoundObserver();
 URLRecorder GetURLRecorder();
 BeepRecorder GetBeepRecorder();
 

@@ -11,7 +11,7 @@ JOBS="$(nproc)"
 # with xdotool for the tests that run the game on a real X server.
 PACKAGES=(
     cmake ninja-build g++ clang libclang-rt-dev pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     libjpeg62-turbo-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation poppler-utils

@@ -10,6 +10,7 @@ struct SeamTable {
     Seams::MessageDialogAnswer messageDialog;
     Seams::PrinterDialogAnswer printerDialog;
     Seams::SoundRecorder sound;
+    Seams::SoundObserver soundObserver;
     Seams::URLRecorder url;
     Seams::BeepRecorder beep;
 };
@@ -31,6 +32,7 @@ void SetMessageBoxAnswer(MessageBoxAnswer answer) { Table().messageBox = std::mo
 void SetMessageDialogAnswer(MessageDialogAnswer answer) { Table().messageDialog = std::move(answer); }
 void SetPrinterDialogAnswer(PrinterDialogAnswer answer) { Table().printerDialog = std::move(answer); }
 void SetSoundRecorder(SoundRecorder recorder) { Table().sound = std::move(recorder); }
+void SetSoundObserver(SoundObserver observer) { Table().soundObserver = std::move(observer); }
 void SetURLRecorder(URLRecorder recorder) { Table().url = std::move(recorder); }
 void SetBeepRecorder(BeepRecorder recorder) { Table().beep = std::move(recorder); }
 
@@ -44,6 +46,7 @@ MessageBoxAnswer GetMessageBoxAnswer() { return Table().messageBox; }
 MessageDialogAnswer GetMessageDialogAnswer() { return Table().messageDialog; }
 PrinterDialogAnswer GetPrinterDialogAnswer() { return Table().printerDialog; }
 SoundRecorder GetSoundRecorder() { return Table().sound; }
+SoundObserver GetSoundObserver() { return Table().soundObserver; }
 URLRecorder GetURLRecorder() { return Table().url; }
 BeepRecorder GetBeepRecorder() { return Table().beep; }
 

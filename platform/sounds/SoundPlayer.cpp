@@ -1,6 +1,7 @@
-// Plays sound files through Qt Multimedia. It is a library of its own, loaded
-// the first time a sound plays, so starting the game does not pay for
-// loading Qt Multimedia and the audio stack behind it.
+// Plays sound files through Qt Multimedia. It is a library of its own,
+// loaded by the sound player program (PlayerMain.cpp) that the game starts
+// on its first sound, so Qt Multimedia and the audio stack behind it never
+// load into the game itself. Its functions run on the player's main thread.
 #include <QCoreApplication>
 #include <QSoundEffect>
 #include <QString>

@@ -225,6 +225,11 @@ void InstallEnvironmentSeams()
             std::fprintf(stderr, "message: %s\n", text.c_str());
         });
     }
+    if (Variable("TAVRINE_TEST_SOUNDS")) {
+        Seams::SetSoundObserver([](const std::string& path) {
+            std::fprintf(stderr, "sound: %s\n", path.substr(path.find_last_of('/') + 1).c_str());
+        });
+    }
     const bool quitWhenShown = Variable("TAVRINE_TEST_QUIT_WHEN_SHOWN") != nullptr;
     if (quitWhenShown || cancelWhenShown) {
         std::vector<std::string> choices;

@@ -26,6 +26,9 @@ namespace fw {
 //                             texts, separated by ';', one at a time; after
 //                             each, print "after <text>: " and the titles of
 //                             the visible windows
+//   TAVRINE_TEST_SOUNDS       set: each sound the game plays is named on
+//                             standard error ("sound: Ping.wav") as it is
+//                             handed to the player, and still plays
 // Unset, they change nothing.
 void InstallEnvironmentSeams();
 

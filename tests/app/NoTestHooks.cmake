@@ -6,7 +6,7 @@
 # would be broken).
 set(VARIABLES
     TAVRINE_TEST_OPEN_DIALOG TAVRINE_TEST_MESSAGES TAVRINE_TEST_QUIT_WHEN_SHOWN TAVRINE_TEST_MENU_CHOICES
-    TAVRINE_UPDATE_URL)
+    TAVRINE_TEST_SOUNDS TAVRINE_UPDATE_URL)
 
 # The printable strings of `file` that mention TAVRINE_, in `out`.
 function(names_in file out)
@@ -17,7 +17,7 @@ function(names_in file out)
     set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB libraries "${LIBRARY_DIR}/*.so*")
+file(GLOB libraries "${LIBRARY_DIR}/*")
 if(NOT libraries)
     message(FATAL_ERROR "no library in ${LIBRARY_DIR}")
 endif()

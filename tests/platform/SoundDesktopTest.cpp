@@ -1,10 +1,20 @@
 // Sounds loaded from files, and the seams of sounds, links and the beep.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "platform/Files.h"
 #include "platform/testsupport/InputDriver.h"
@@ -145,29 +155,164 @@ TEST_F(SoundDesktopTest, PlayingIsRecordedByTheSeamAndOtherwiseNeverFails)
     SUCCEED();
 }
 
-// The player library is loaded when the first sound plays. One that does not
-// match the game, or is missing, is a broken installation: that play ends the
-// game with a message naming the library, the way a missing picture library
-// ends start-up, instead of leaving the game silent for good.
-TEST_F(SoundDesktopTest, APlayerLibraryThatDoesNotMatchEndsTheGameWithAMessageNotSilence)
+// The player library is loaded by the player program on the first sound.
+// One that does not match the game, or is missing, costs the sounds only:
+// the player says why and ends, and the game plays on in silence, with no
+// message box, no fault and no second try.
+TEST_F(SoundDesktopTest, APlayerLibraryThatCannotBeUsedCostsOnlyTheSound)
 {
     auto ping = Write("Ping.wav", Riff(FormatChunk() + Chunk("data", Samples(400)))).OpenAsSound();
     ASSERT_TRUE(ping);
     std::vector<std::string> messages;
     fw::Seams::SetMessageBoxAnswer([&](const std::string& text) { messages.push_back(text); });
-    fw::UseSoundLibraryForTests("tavrine_test_mismatch");
-    fw::DispatchEvent("Window1.CountEm_Action", [&] { ping->Play(); });
-    fw::UseSoundLibraryForTests("tavrine_no_such_player");
-    EXPECT_THROW(ping->Play(), fw::PluginLoadException);
+    // The player writes to the standard error it is given at its start.
+    const std::string log = m_folder.path().toStdString() + "/player.txt";
+    const int savedError = ::dup(STDERR_FILENO);
+    const int logFile = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(logFile, 0);
+    ::dup2(logFile, STDERR_FILENO);
+    ::close(logFile);
+    std::vector<std::string> endings;
+    for (const char* library : { "tavrine_test_mismatch", "tavrine_no_such_player" }) {
+        fw::UseSoundLibraryForTests(library);
+        for (int i = 0; i < 3; ++i)
+            fw::DispatchEvent("Window1.CountEm_Action", [&] { ping->Play(); });
+        // It ends by itself; the grace is only a deadline.
+        endings.push_back(fw::StopSoundPlayerForTests(20000));
+    }
+    ::dup2(savedError, STDERR_FILENO);
+    ::close(savedError);
     fw::UseSoundLibraryForTests("tavrine_sound");
-    const int code = fw::QuitCode();
-    fw::RuntimeResetForTests();
 
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("libtavrine_test_mismatch.so lacks the function \"Sound.Play(effect as ptr)\""),
+    EXPECT_EQ(endings, (std::vector<std::string> { "exit 3", "exit 3" }));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(fw::QuitCode(), 0);
+    EXPECT_FALSE(fw::QuitRequested());
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("libtavrine_test_mismatch.so does not belong to this version of the game: it lacks "
+                        "\"Sound.Play(effect as ptr)\""),
         std::string::npos)
-        << messages[0];
-    EXPECT_EQ(code, 1);
+        << said;
+    EXPECT_NE(said.find("libtavrine_no_such_player.so could not be loaded"), std::string::npos) << said;
+    // One player per library, however many sounds asked for it.
+    size_t lines = 0;
+    for (size_t at = said.find("Sounds are off"); at != std::string::npos; at = said.find("Sounds are off", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << said;
+}
+
+// A sound server that takes connections and never answers, as a wedged
+// PulseAudio or PipeWire does. It holds each connection until it ends.
+class SilentSoundServer {
+public:
+    explicit SilentSoundServer(const std::string& path)
+    {
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_listener, 16) != 0)
+            return;
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection < 0)
+                    return;
+                std::lock_guard lock(m_mutex);
+                m_connections.push_back(connection);
+                m_changed.notify_all();
+            }
+        });
+    }
+    ~SilentSoundServer()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listener);
+        for (int connection : m_connections)
+            ::close(connection);
+    }
+
+    bool Listening() const { return m_thread.joinable(); }
+
+    bool WaitForConnection(std::chrono::seconds deadline)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, deadline, [&] { return !m_connections.empty(); });
+    }
+
+    // Whether every client that connected has gone (its end closed) by the
+    // deadline: a process that ends closes its connections.
+    bool WaitUntilClientsGone(std::chrono::seconds deadline)
+    {
+        std::vector<pollfd> open;
+        {
+            std::lock_guard lock(m_mutex);
+            for (int connection : m_connections)
+                open.push_back({ connection, POLLIN, 0 });
+        }
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (!open.empty()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || ::poll(open.data(), open.size(), int(left.count())) < 0)
+                return false;
+            std::erase_if(open, [](const pollfd& p) {
+                char byte;
+                return (p.revents & (POLLIN | POLLHUP)) && ::recv(p.fd, &byte, 1, MSG_DONTWAIT) == 0;
+            });
+            for (auto& p : open)
+                p.revents = 0;
+        }
+        return true;
+    }
+
+private:
+    int m_listener = -1;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<int> m_connections;
+};
+
+// The server answers nothing: the player waits on it for good, the game
+// never does. Every Play returns at once, also once the player's requests
+// pile up, and the game's end kills the stuck player within its bound.
+TEST_F(SoundDesktopTest, AStuckSoundServerHoldsUpThePlayerNeverTheGame)
+{
+    using namespace std::chrono;
+    SilentSoundServer server(m_folder.path().toStdString() + "/pulse");
+    ASSERT_TRUE(server.Listening());
+    ::setenv("PULSE_SERVER", ("unix:" + m_folder.path().toStdString() + "/pulse").c_str(), 1);
+    fw::UseSoundLibraryForTests("tavrine_sound");
+    auto ping = Write("Ping.wav", Riff(FormatChunk() + Chunk("data", Samples(400)))).OpenAsSound();
+    auto applause = Write("Applause.wav", Riff(FormatChunk() + Chunk("data", Samples(800)))).OpenAsSound();
+    ASSERT_TRUE(ping && applause);
+
+    auto started = steady_clock::now();
+    ping->Play();
+    applause->Play();
+    EXPECT_LT(steady_clock::now() - started, seconds(5));
+    const bool asked = server.WaitForConnection(seconds(20));
+    // Far more requests than the player's input holds while it is stuck.
+    started = steady_clock::now();
+    for (int i = 0; i < 500; ++i) {
+        ping->Play();
+        applause->Play();
+    }
+    EXPECT_LT(steady_clock::now() - started, seconds(5));
+    started = steady_clock::now();
+    const std::string ending = fw::StopSoundPlayerForTests();
+    EXPECT_LT(steady_clock::now() - started, seconds(5));
+    const bool gone = server.WaitUntilClientsGone(seconds(20));
+    ::unsetenv("PULSE_SERVER");
+    fw::UseSoundLibraryForTests("tavrine_sound");
+
+    ASSERT_TRUE(asked) << "the player never reached the sound server";
+    EXPECT_EQ(ending, "killed");
+    EXPECT_TRUE(gone) << "the stuck player was left running";
 }
 
 TEST_F(SoundDesktopTest, LinksAndBeepsAreRecorded)
