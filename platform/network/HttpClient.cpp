@@ -11,8 +11,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+
+#include <zlib.h>
 
 #include "platform/HTTPSocket.h"
 #include "platform/plugins/NetworkFunctions.h"
@@ -21,9 +24,7 @@ namespace {
 
 using fw::HTTPSocket;
 
-// Qt's network errors folded into the socket's codes. Errors of the HTTP
-// exchange itself (a 404 page, a 500 page) are no failures here: their body is
-// a page like any other.
+// Qt's network errors folded into the socket's codes.
 int32_t ErrorCode(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -39,12 +40,108 @@ int32_t ErrorCode(QNetworkReply::NetworkError error)
     }
 }
 
-bool IsHttpLevelError(QNetworkReply::NetworkError error)
+// Whether the reply is an answer the server really sent: either no error at
+// all, or the error Qt derives from a 4xx or 5xx status line, which is no
+// failure here: the body of a 404 or a 500 answer is a page like any other.
+// Qt uses the same families of codes for troubles of its own (a body it
+// failed to decompress came back as UnknownContentError under a 200 status),
+// so the status line must say 4xx or 5xx as well.
+bool IsAnswer(QNetworkReply::NetworkError error, const QVariant& status)
 {
-    // Content errors (4xx answers) and server errors (5xx answers) carry a
-    // complete response.
-    int value = int(error);
-    return (value >= 201 && value <= 299) || (value >= 401 && value <= 499);
+    if (error == QNetworkReply::NoError)
+        return true;
+    if (!status.isValid() || status.toInt() < 400)
+        return false;
+    const int value = int(error);
+    return (value >= 201 && value <= 299) // statuses 401, 403 to 405, 409, 410 and other 4xx
+        || error == QNetworkReply::ProtocolInvalidOperationError // statuses 400 and 418
+        || (value >= 401 && value <= 499); // statuses 5xx
+}
+
+enum class Decoding { Done, Damaged, TooLong, Unknown };
+
+// Undoes one content coding with zlib. The output stops one byte past
+// `limit`, so a small body that inflates to gigabytes costs no more memory
+// than a page at the limit. A stream that stops before its end, or bytes
+// after it that are not another gzip member, make the body damaged.
+Decoding Inflate(const QByteArray& input, bool gzip, int64_t limit, QByteArray& output)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(input.constData());
+    int windowBits = 15 + 16; // gzip
+    if (!gzip) {
+        // "deflate" is the zlib format, but some servers send the bare
+        // deflate data without its two-byte header.
+        const bool zlibHeader = input.size() >= 2 && (bytes[0] & 0x0F) == 8 && ((bytes[0] << 8) | bytes[1]) % 31 == 0;
+        windowBits = zlibHeader ? 15 : -15;
+    }
+    z_stream stream {};
+    if (inflateInit2(&stream, windowBits) != Z_OK)
+        return Decoding::Damaged;
+    stream.next_in = const_cast<unsigned char*>(bytes);
+    stream.avail_in = uInt(input.size()); // at most the body limit
+    output.clear();
+    constexpr qsizetype kSlice = 64 * 1024;
+    Decoding result = Decoding::Damaged;
+    for (;;) {
+        const qsizetype used = output.size();
+        output.resize(used + kSlice);
+        stream.next_out = reinterpret_cast<unsigned char*>(output.data() + used);
+        stream.avail_out = uInt(kSlice);
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        output.resize(used + kSlice - qsizetype(stream.avail_out));
+        if (output.size() > limit) {
+            result = Decoding::TooLong;
+            break;
+        }
+        if (status == Z_STREAM_END) {
+            if (stream.avail_in == 0) {
+                result = Decoding::Done;
+                break;
+            }
+            // A gzip body may hold several members one after the other.
+            if (!gzip || inflateReset(&stream) != Z_OK)
+                break;
+            continue;
+        }
+        // Out of input before the end of the stream: the body was cut.
+        if (status != Z_OK || (stream.avail_in == 0 && stream.avail_out != 0))
+            break;
+    }
+    inflateEnd(&stream);
+    return result;
+}
+
+// The codings a Content-Encoding header lists, in the order they were
+// applied, without "identity" (which changes nothing).
+QByteArrayList CodingsOf(const QByteArray& contentEncoding)
+{
+    QByteArrayList codings;
+    for (const QByteArray& coding : contentEncoding.split(',')) {
+        const QByteArray name = coding.trimmed().toLower();
+        if (!name.isEmpty() && name != "identity")
+            codings << name;
+    }
+    return codings;
+}
+
+// The body as the server meant it, from the bytes that came over the wire.
+// Only the codings the request offered are undone; any other leaves bytes
+// that are not the page.
+Decoding Decode(const QByteArrayList& codings, const QByteArray& body, int64_t limit, QByteArray& page)
+{
+    if (codings.isEmpty() || body.isEmpty()) {
+        // An empty body announced as compressed is still empty: there is
+        // nothing to decode (servers do this for an empty answer).
+        page = body;
+        return Decoding::Done;
+    }
+    if (codings.size() > 1)
+        return Decoding::Unknown;
+    if (codings[0] == "gzip" || codings[0] == "x-gzip")
+        return Inflate(body, true, limit, page);
+    if (codings[0] == "deflate")
+        return Inflate(body, false, limit, page);
+    return Decoding::Unknown;
 }
 
 class HttpClient {
@@ -78,6 +175,11 @@ public:
             return;
         }
         QNetworkRequest networkRequest(qurl);
+        // Offering the codings ourselves keeps Qt from undoing them: Qt's own
+        // decompression reports a damaged or cut body as a complete page (or
+        // as an empty one), and lets a small body inflate far past the limit
+        // before anything can look at it. Finish decodes the body instead.
+        networkRequest.setRawHeader("Accept-Encoding", "gzip, deflate");
         m_reply = Manager()->get(networkRequest);
         QNetworkReply* reply = m_reply;
         QObject::connect(reply, &QNetworkReply::metaDataChanged, Manager(), [this, reply] {
@@ -160,21 +262,44 @@ private:
             return; // the body went over the limit and was reported
         QNetworkReply* reply = m_reply;
         m_reply = nullptr;
-        QNetworkReply::NetworkError error = reply->error();
-        QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const auto headers = reply->rawHeaderPairs();
+        const QNetworkReply::NetworkError error = reply->error();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QVariant declaredLength = reply->header(QNetworkRequest::ContentLengthHeader);
+        const QByteArrayList codings = CodingsOf(reply->rawHeader("Content-Encoding"));
+        auto headers = reply->rawHeaderPairs();
         reply->deleteLater();
         QByteArray body = m_body;
         m_body.clear();
 
-        // The last call: the handler it raises may destroy this client.
-        if (error == QNetworkReply::NoError || (IsHttpLevelError(error) && status.isValid())) {
-            for (const auto& [name, value] : headers)
-                m_events.Header(m_events.Context, name.constData(), size_t(name.size()), value.constData(), size_t(value.size()));
-            m_events.Page(m_events.Context, status.isValid() ? status.toInt() : 0, body.constData(), size_t(body.size()));
-        } else {
+        // The calls below are the last: the handler they raise may destroy
+        // this client.
+        if (!IsAnswer(error, status)) {
             m_events.Error(m_events.Context, ErrorCode(error));
+            return;
         }
+        // Qt hands over the bytes it has when the server closes early on a
+        // 4xx or 5xx answer. Fewer bytes than announced is a connection lost
+        // before the body was complete, as Qt itself says of a 200 answer.
+        if (declaredLength.isValid() && body.size() < declaredLength.toLongLong()) {
+            m_events.Error(m_events.Context, HTTPSocket::ConnectionError);
+            return;
+        }
+        // A body that will not decode, or that decodes past the limit, is no
+        // page either: the connection worked, so it is "any other failure".
+        QByteArray page;
+        if (Decode(codings, body, m_limit, page) != Decoding::Done) {
+            m_events.Error(m_events.Context, HTTPSocket::OtherError);
+            return;
+        }
+        if (!codings.isEmpty()) {
+            // The announced length counted the encoded bytes, not the page's.
+            headers.erase(std::remove_if(headers.begin(), headers.end(),
+                              [](const auto& line) { return line.first.compare("Content-Length", Qt::CaseInsensitive) == 0; }),
+                headers.end());
+        }
+        for (const auto& [name, value] : headers)
+            m_events.Header(m_events.Context, name.constData(), size_t(name.size()), value.constData(), size_t(value.size()));
+        m_events.Page(m_events.Context, status.isValid() ? status.toInt() : 0, page.constData(), size_t(page.size()));
     }
 
     HttpClientEvents m_events;

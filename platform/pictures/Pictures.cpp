@@ -1,10 +1,14 @@
 // The picture library: JPEG decoding, quarter and half turns and screen
 // capture, found by the framework through the texts of their declarations.
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 
@@ -27,7 +31,7 @@ const PictureHost* g_host = nullptr;
 constexpr int32_t kDisplayShortSide = 500;
 // Larger files are not read into memory at all; no picture within the pixel
 // limit needs one this large.
-constexpr long kMaxFileBytes = 1L << 30;
+constexpr off_t kMaxFileBytes = off_t(1) << 30;
 
 using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
 
@@ -35,18 +39,33 @@ Bytes ReadFile(const char* path)
 {
     if (!path)
         return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
+    // Only a regular file can hold a picture. A named pipe would block the
+    // open until something writes into it (the game shows no window
+    // meanwhile), and opening a device can have effects of its own, so
+    // anything else is refused by its type before it is opened, and again
+    // after an open that cannot wait, in case the name changed in between.
+    struct stat info {};
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFileBytes;
     auto bytes = std::make_shared<std::vector<uint8_t>>();
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && size <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
-        bytes->resize(size_t(size));
-        ok = size == 0 || std::fread(bytes->data(), 1, size_t(size), file) == size_t(size);
+        bytes->resize(size_t(info.st_size));
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        ok = done == bytes->size();
     }
-    std::fclose(file);
+    ::close(fd);
     return ok ? bytes : nullptr;
 }
 
