@@ -4,15 +4,16 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc)"
 
-# Debian packages: the toolchain, Qt 6 with the offscreen platform, JPEG, the
-# test and benchmark libraries, the fonts the windows use (Liberation stands in
+# Debian packages: the toolchain, Qt 6 with the offscreen platform, xcb (the
+# real-game tests read the screen back), JPEG, zlib (update answers are
+# decoded by the game itself), the test and benchmark libraries, the fonts the windows use (Liberation stands in
 # for Arial and Courier), poppler to read printed PDFs back, and GStreamer for
 # Qt Multimedia's sound output, Python for the include-layer check, and Xvfb
 # with xdotool for the tests that run the game on a real X server.
 PACKAGES=(
     cmake ninja-build g++ clang libclang-rt-dev pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
-    libjpeg62-turbo-dev
+    libjpeg62-turbo-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation poppler-utils
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
