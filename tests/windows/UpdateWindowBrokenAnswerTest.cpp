@@ -2,7 +2,6 @@
 // that will not decode, one that inflates past the limit, a body cut short.
 // Each is a communication error (the beep, then the message with its code),
 // never an empty page that would close the window without a word.
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "tests/platform/CompressedBodies.h"
 #include "tests/platform/HTTPSocketTestServer.h"
 #include "tests/support/GameFixture.h"
+#include "windows/Links.h"
 #include "windows/selfTest.h"
 #include "windows/updateWindow.h"
 
@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        setenv("TAVRINE_UPDATE_URL", server.Url(UpdatePath).c_str(), 1);
+        Links::SetUpdateURL(server.Url(UpdatePath));
         OpenMainWindow();
         fw::Seams::SetBeepRecorder([this] { events.push_back("beep"); });
         fw::Seams::SetMessageBoxAnswer([this](const std::string& text) { events.push_back(text); });
@@ -61,7 +61,7 @@ protected:
 
     void TearDown() override
     {
-        unsetenv("TAVRINE_UPDATE_URL");
+        Links::SetUpdateURL("");
         GameFixture::TearDown();
     }
 
