@@ -169,8 +169,19 @@ int RuntimeRun()
         if (auto app = s_app)
             DispatchEvent(app->ClassName() + ".Event_Open", [&] { app->Event_Open(); });
     });
+    WatchSystemQuit(loop);
     loop.exec();
     s_mainLoop = nullptr;
+    // The system asked the game to quit: with every handler returned, the
+    // windows close as the Quit item closes them, with what the window
+    // system last said about them.
+    if (SystemQuitRequested() && !s_quitRequested) {
+        TakeInQueuedWindowEvents();
+        // What came in may have closed the main window, which quits.
+        if (!s_quitRequested)
+            QuitApplication();
+    }
+    StopWatchingSystemQuit();
     return s_quitCode;
 }
 

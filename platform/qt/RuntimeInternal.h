@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QEventLoop;
 class QPainter;
 class QRectF;
 
@@ -24,5 +25,19 @@ std::string StopSoundPlayerForTests(int graceMilliseconds = -1);
 // Draws a picture's pixels into `target` (in points), one pixel per point
 // when the rectangle has the picture's size.
 void DrawPictureInto(QPainter& painter, const Picture& picture, const QRectF& target);
+
+// The system asking the game to quit (SIGTERM, SIGHUP, SIGINT, the session
+// manager) while `mainLoop` runs: every modal dialog is cancelled and the loop
+// ends; the caller then quits as the Quit item does. A second signal, or any
+// signal once the loop has ended, ends the process at once with 128 + its
+// number.
+void WatchSystemQuit(QEventLoop& mainLoop);
+// Whether the system asked to quit while the loop ran.
+bool SystemQuitRequested();
+// Delivers what the window system has already reported (a move), without
+// waiting and without the player's input.
+void TakeInQueuedWindowEvents();
+// The loop has ended and the process is on its way out.
+void StopWatchingSystemQuit();
 
 } // namespace fw

@@ -109,6 +109,10 @@ private:
     pid_t m_pid = -1;
     std::unique_ptr<PrivateX> m_server;
     std::string m_display;
+
+public:
+    // The server's process: a test may stop it to make the display hang.
+    pid_t Pid() const { return m_pid; }
 };
 
 // One start of the game with its own settings folder and error log.
