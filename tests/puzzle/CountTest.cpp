@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -28,11 +28,12 @@ TEST(CountRule, RiseFallAndEqual)
     EXPECT_EQ(CompareCounts(7, 7), CountChange::Equal);
 }
 
-class CountTest : public GameTest {
+class CountTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        GameFixture::SetUp();
+        StartReadyGame();
         Scramble();
     }
 
