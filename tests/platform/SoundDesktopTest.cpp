@@ -3,6 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -10,6 +12,7 @@
 #include "platform/testsupport/InputDriver.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/HTTPSocket.h"
 #include "platform/Plugins.h"
 #include "platform/Seams.h"
 #include "platform/System.h"
@@ -117,7 +120,7 @@ TEST_F(SoundDesktopTest, OnlyPlayableWaveFilesOpenAsSounds)
         EXPECT_EQ(Write(std::string(name) + ".wav", bytes).OpenAsSound(), nullptr) << name;
 }
 
-TEST_F(SoundDesktopTest, PlayingIsRecordedByTheSeamAndOtherwiseNeverFails)
+TEST_F(SoundDesktopTest, WithARecorderPlayingIsOnlyRecorded)
 {
     auto ping = Write("Ping.wav", Riff(FormatChunk() + Chunk("data", Samples(400)))).OpenAsSound();
     auto applause = Write("Applause.wav", Riff(FormatChunk() + Chunk("data", Samples(800)))).OpenAsSound();
@@ -128,21 +131,79 @@ TEST_F(SoundDesktopTest, PlayingIsRecordedByTheSeamAndOtherwiseNeverFails)
     applause->Play();
     ping->Play();
     EXPECT_EQ(played, (std::vector<std::string> { ping->Path(), applause->Path(), ping->Path() }));
+}
 
-    // Without a recorder the sound goes to the player library (Qt Multimedia,
-    // loaded on first use), which may have no audio device here: Play must
-    // still return quietly, also for a file that has gone.
-    auto player = fw::LoadPluginLibrary("tavrine_sound");
-    EXPECT_EQ(player->Declarations().size(), 3u);
-    fw::Seams::ResetSeams();
+// What the player library receives. Playing may hand the work to the
+// player later, so the list is awaited against a deadline.
+class ReceivedByThePlayer {
+public:
+    ReceivedByThePlayer()
+    {
+        fw::UseSoundLibraryForTests("tavrine_test_sound");
+        auto library = fw::LoadPluginLibrary("tavrine_test_sound");
+        m_received = reinterpret_cast<size_t (*)(char*, size_t)>(
+            library->Function("Test.Received(out as ptr, capacity as integer) as integer"));
+        m_before = Lines().size();
+    }
+    ~ReceivedByThePlayer() { fw::UseSoundLibraryForTests("tavrine_sound"); }
+
+    // The lines received since this object was made, once `count` of them
+    // have arrived or the deadline has passed.
+    std::vector<std::string> Await(size_t count) const
+    {
+        fw::RunEventLoopUntil([&] { return Lines().size() >= m_before + count; }, 10000);
+        auto lines = Lines();
+        return std::vector<std::string>(lines.begin() + std::ptrdiff_t(std::min(m_before, lines.size())), lines.end());
+    }
+
+private:
+    std::vector<std::string> Lines() const
+    {
+        std::string text(m_received(nullptr, 0), '\0');
+        text.resize(std::min(text.size(), m_received(text.data(), text.size())));
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(text.substr(at, end - at));
+        return lines;
+    }
+
+    size_t (*m_received)(char*, size_t) = nullptr;
+    size_t m_before = 0;
+};
+
+// Of what the player received, the lines about one sound file, in order.
+std::vector<std::string> About(const std::vector<std::string>& lines, const std::string& path)
+{
+    std::vector<std::string> about;
+    for (const auto& line : lines)
+        if (line.size() > path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0)
+            about.push_back(line.substr(0, line.size() - path.size() - 1));
+    return about;
+}
+
+TEST_F(SoundDesktopTest, WithoutARecorderEveryPlayReachesThePlayer)
+{
+    auto ping = Write("Ping.wav", Riff(FormatChunk() + Chunk("data", Samples(400)))).OpenAsSound();
+    auto applause = Write("Applause.wav", Riff(FormatChunk() + Chunk("data", Samples(800)))).OpenAsSound();
+    auto gone = Write("Gone.wav", Riff(FormatChunk() + Chunk("data", Samples(400)))).OpenAsSound();
+    ASSERT_TRUE(ping && applause && gone);
+    // A file that went after it was opened is still handed over: the player
+    // finds it gone and stays silent, and the game goes on.
+    std::remove(gone->Path().c_str());
+
+    ReceivedByThePlayer player;
     ping->Play();
     applause->Play();
-    std::remove(ping->Path().c_str());
     ping->Play();
-    // Qt loads sounds on a thread of its own; let it finish before the
-    // sounds go, as a game that keeps its sounds for the run always does.
-    fw::Input::ProcessEvents(300);
-    SUCCEED();
+    gone->Play();
+    ping->Play();
+    // Each sound is made once and then played as often as the game asked;
+    // the two sounds are the player's two separate effects.
+    const auto lines = player.Await(8);
+    EXPECT_EQ(About(lines, ping->Path()), (std::vector<std::string> { "create", "play", "play", "play" }));
+    EXPECT_EQ(About(lines, applause->Path()), (std::vector<std::string> { "create", "play" }));
+    EXPECT_EQ(About(lines, gone->Path()), (std::vector<std::string> { "create", "play" }));
+    EXPECT_EQ(lines.size(), 8u);
 }
 
 // The player library is loaded when the first sound plays. One that does not
