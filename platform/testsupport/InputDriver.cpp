@@ -6,19 +6,32 @@
 #include <QStyleOptionButton>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <tuple>
+#include <utility>
+
 #include "platform/Application.h"
 #include "platform/RectControl.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "platform/qt/MenuBarView.h"
 #include "platform/qt/RectControlImpl.h"
 #include "platform/qt/RuntimeInternal.h"
 #include "platform/qt/WindowImpl.h"
+
+// Qt's own entry for delivering a key press the way the window system does,
+// shortcut matching included.
+Q_WIDGETS_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+    const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace fw {
 
@@ -237,6 +250,118 @@ FrameKind FrameOf(Window& window)
     kind.MaximizeButton = flags.testFlag(Qt::WindowMaximizeButtonHint);
     kind.CloseButton = flags.testFlag(Qt::WindowCloseButtonHint);
     return kind;
+}
+
+namespace {
+
+// A menu choice and a shortcut run once the event that made them is over;
+// work queued now runs after that, so when it has run, so has the choice.
+void RunQueuedWork()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+std::string FromQt(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+QMenu* OpenedMenu(Window& window, const std::string& title)
+{
+    QMenuBar* bar = MenuBarViewOf(window);
+    if (!bar || !bar->isVisible())
+        return nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->menu() && action->isVisible() && FromQt(action->text()) == title) {
+            // What the menu runs as it opens: the enabling pass.
+            emit action->menu()->aboutToShow();
+            return action->menu();
+        }
+    }
+    return nullptr;
+}
+
+// The text and the shortcut column of an entry.
+std::pair<std::string, std::string> EntryTexts(const QAction& action)
+{
+    const QString text = action.text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return { FromQt(text), "" };
+    return { FromQt(text.left(tab)), FromQt(text.mid(tab + 1)) };
+}
+
+} // namespace
+
+std::vector<ShownMenu> MenusShown(Window& window)
+{
+    std::vector<ShownMenu> shown;
+    QMenuBar* bar = MenuBarViewOf(window);
+    if (!bar || !bar->isVisible())
+        return shown;
+    std::vector<std::string> titles;
+    for (QAction* action : bar->actions()) {
+        if (action->menu() && action->isVisible())
+            titles.push_back(FromQt(action->text()));
+    }
+    for (const std::string& title : titles) {
+        QMenu* menu = OpenedMenu(window, title);
+        if (!menu)
+            continue;
+        ShownMenu entries { title, {} };
+        for (QAction* action : menu->actions()) {
+            ShownMenuEntry entry;
+            entry.Separator = action->isSeparator();
+            if (!entry.Separator)
+                std::tie(entry.Text, entry.Shortcut) = EntryTexts(*action);
+            entry.Enabled = action->isEnabled();
+            entry.Visible = action->isVisible();
+            entries.Entries.push_back(entry);
+        }
+        shown.push_back(std::move(entries));
+    }
+    return shown;
+}
+
+bool ChooseFromMenu(Window& window, const std::string& menu, const std::string& entry)
+{
+    QMenu* opened = OpenedMenu(window, menu);
+    if (!opened)
+        return false;
+    for (QAction* action : opened->actions()) {
+        if (action->isSeparator() || EntryTexts(*action).first != entry)
+            continue;
+        if (!action->isEnabled() || !action->isVisible())
+            return false;
+        // A click on an enabled entry triggers its action.
+        action->trigger();
+        RunQueuedWork();
+        return true;
+    }
+    return false;
+}
+
+bool PressShortcut(Window& window, const std::string& keys)
+{
+    QMainWindow* host = window.Impl().TopLevel();
+    if (!host)
+        throw NilObjectException("the window is closed");
+    const QKeySequence sequence(QString::fromStdString(keys), QKeySequence::PortableText);
+    if (sequence.count() != 1)
+        throw OutOfBoundsException("not one key combination: " + keys);
+    window.SetFocus();
+    host->activateWindow();
+    RunQueuedWork();
+    QWidget* focus = host->focusWidget();
+    QObject* target = focus ? static_cast<QObject*>(focus) : host;
+    const QKeyCombination combination = sequence[0];
+    const bool taken = qt_sendShortcutOverrideEvent(target, 0, int(combination.key()),
+        combination.keyboardModifiers());
+    if (taken)
+        RunQueuedWork();
+    return taken;
 }
 
 void ProcessEvents(int milliseconds)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace fw {
 
@@ -51,6 +53,34 @@ struct FrameKind {
     bool CloseButton = false;
 };
 FrameKind FrameOf(Window& window);
+
+// An entry of a menu as the window's menu bar shows it: its text with the
+// "&" of its access key, the shortcut as the desktop writes it ("Ctrl+P"),
+// and whether it can be chosen.
+struct ShownMenuEntry {
+    std::string Text;
+    std::string Shortcut;
+    bool Separator = false;
+    bool Enabled = false;
+    bool Visible = false;
+};
+struct ShownMenu {
+    std::string Title;
+    std::vector<ShownMenuEntry> Entries;
+};
+// The window's menu bar as drawn, menus left to right, each as it shows when
+// the player opens it (so after the enabling pass that opening runs). Empty
+// when the window shows no menu bar.
+std::vector<ShownMenu> MenusShown(Window& window);
+// Opens the menu titled `menu` in the window's menu bar and clicks its entry
+// `entry` (both texts as shown, access-key marks included); returns once
+// the choice has run. False when there is no such entry or it cannot be
+// chosen.
+bool ChooseFromMenu(Window& window, const std::string& menu, const std::string& entry);
+// Presses and releases the keys of a shortcut ("Ctrl+P") in the window, which
+// is activated first, the way the window system delivers them; returns once
+// what the keys started has run. False when no shortcut took the keys.
+bool PressShortcut(Window& window, const std::string& keys);
 
 } // namespace Input
 

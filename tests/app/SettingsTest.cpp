@@ -6,11 +6,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
 
 #include <sys/fsuid.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -487,32 +489,70 @@ TEST_F(SettingsTest, SavingOverAFolderFailsQuietlyAndLeavesNoTemporaryFile)
     EXPECT_EQ(FolderNames(), std::vector<std::string> { "tavrine2.txt" });
 }
 
+// The names a save creates in the settings folder, in order, as the kernel
+// reports them to a watch on the folder.
+std::vector<std::string> NamesCreatedBy(const std::function<void()>& save, const std::filesystem::path& folder)
+{
+    std::vector<std::string> created;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) {
+        ADD_FAILURE() << "cannot watch " << folder;
+        if (watch >= 0)
+            close(watch);
+        return created;
+    }
+    save();
+    // The save has returned, so every event it caused is queued already.
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                created.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    return created;
+}
+
 TEST_F(SettingsTest, ALinkWhereTheNewFileMightGoIsNeverWrittenThrough)
 {
     namespace fs = std::filesystem;
-    const fs::path target = SettingsPath().parent_path().parent_path()
-        / ("tavrine-link-target-" + std::to_string(getpid()));
+    const fs::path folder = SettingsPath().parent_path();
+    const fs::path target = folder.parent_path() / ("tavrine-link-target-" + std::to_string(getpid()));
     {
         std::ofstream(target) << "precious\n";
     }
-    // Links under the name the save used to write to, and under a few more a
-    // guesser might try.
-    for (const char* name : { "tavrine2.txt.new", "tavrine2.txt.tmp", "tavrine2.txt~", ".tavrine2.txt" })
-        fs::create_symlink(target, SettingsPath().parent_path() / name);
+    auto kept = [&] {
+        std::ifstream in(target);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+
+    // The exact name the new file took in the last save, learned by watching
+    // the folder, and the names a guesser might try.
+    SaveSettings();
+    const std::vector<std::string> created = NamesCreatedBy(SaveSettings, folder);
+    ASSERT_EQ(created.size(), 1u) << "the save writes one new file beside the settings";
+    const std::string used = created[0];
+    ASSERT_NE(used, "tavrine2.txt");
+    std::vector<std::string> planted { used, "tavrine2.txt.new", "tavrine2.txt.tmp", "tavrine2.txt~", ".tavrine2.txt" };
+    for (const auto& name : planted)
+        fs::create_symlink(target, folder / name);
+
     WinTop = 5;
     WinLeft = 6;
     UseRotation = true;
     ScaleFactor = 2;
     SaveSettings();
-    std::ifstream in(target);
-    std::stringstream kept;
-    kept << in.rdbuf();
-    EXPECT_EQ(kept.str(), "precious\n");
+    EXPECT_EQ(kept(), "precious\n");
     EXPECT_FALSE(fs::is_symlink(SettingsPath()));
     EXPECT_EQ(ReadSettingsBytes(), "#Window1Position 5,6\n#UseRotation True\n#ScaleFactor 2\n");
-    for (const char* name : { "tavrine2.txt.new", "tavrine2.txt.tmp", "tavrine2.txt~", ".tavrine2.txt" }) {
-        EXPECT_TRUE(fs::is_symlink(SettingsPath().parent_path() / name)) << name;
-        fs::remove(SettingsPath().parent_path() / name);
+    for (const auto& name : planted) {
+        EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
+        fs::remove(folder / name);
     }
     fs::remove(target);
 }

@@ -1,6 +1,7 @@
 // The HTTP socket against a server of the test's own on 127.0.0.1: pages of
 // any status, the error codes, the body limit, and requests abandoned by
 // Disconnect or by closing the owning window.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,22 +266,69 @@ TEST_F(SocketTest, ClosingTheOwningWindowAbortsTheRequest)
     EXPECT_FALSE(owned->IsConnected());
 }
 
-TEST(HTTPSocketProperties, TheLayoutTableSetsTheSocketsProperties)
+// The proxy a window's layout names and the one the environment names are
+// both passed by: the request goes straight to the server.
+TEST_F(SocketTest, NoProxyIsUsedWhateverTheLayoutOrTheEnvironmentSays)
 {
-    fw::HTTPSocket socket;
-    fw::PropertyList list;
-    list.Text("httpProxyAddress", "proxy.example").Int("httpProxyPort", 8080).Text("Address", "www.example").Int("Port", 80).Bool("yield", true);
-    fw::RuntimeMassPropertySetter(socket, list);
-    EXPECT_EQ(socket.httpProxyAddress(), "proxy.example");
-    EXPECT_EQ(socket.httpProxyPort(), 8080);
-    EXPECT_EQ(socket.Address(), "www.example");
-    EXPECT_EQ(socket.Port(), 80);
-    EXPECT_TRUE(socket.Yield());
+    testserver::Server proxy;
+    proxy.Serve("/Updates/tavrine.xml", Response::Page("from the proxy"));
+    server.Serve("/Updates/tavrine.xml", Response::Page("from the server"));
+    const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    struct Variable {
+        const char* name;
+        std::string old;
+        bool had;
+    };
+    std::vector<Variable> variables;
+    for (const char* name : { "http_proxy", "HTTP_PROXY", "https_proxy", "all_proxy", "ALL_PROXY" }) {
+        const char* old = std::getenv(name);
+        variables.push_back({ name, old ? old : "", old != nullptr });
+        setenv(name, proxyAddress.c_str(), 1);
+    }
+    for (const char* name : { "no_proxy", "NO_PROXY" }) {
+        const char* old = std::getenv(name);
+        variables.push_back({ name, old ? old : "", old != nullptr });
+        unsetenv(name);
+    }
 
+    fw::PropertyList list;
+    list.Text("httpProxyAddress", "127.0.0.1").Int("httpProxyPort", proxy.Port()).Text("Address", "").Int("Port", 0)
+        .Bool("yield", false);
+    fw::RuntimeMassPropertySetter(*socket, list);
+    socket->Get(server.Url("/Updates/tavrine.xml"));
+    const bool answered = WaitForAnswer();
+    // A name no resolver knows, which only a proxy could fetch; some
+    // desktops pass the proxy by for this machine's own addresses.
+    std::vector<int32_t> unknownHost;
+    std::vector<std::string> fetched;
+    auto other = std::make_shared<fw::HTTPSocket>();
+    fw::RuntimeMassPropertySetter(*other, list);
+    other->OnError = [&](fw::HTTPSocket&, int32_t code) { unknownHost.push_back(code); };
+    other->OnPageReceived = [&](fw::HTTPSocket&, const std::string&, int32_t, const std::shared_ptr<fw::InternetHeaders>&,
+                                const std::string& content) { fetched.push_back(content); };
+    other->Get("http://update.tavrine.invalid/Updates/tavrine.xml");
+    const bool failed = fw::RunEventLoopUntil([&] { return !unknownHost.empty() || !fetched.empty(); }, 60000);
+    for (const auto& variable : variables) {
+        if (variable.had)
+            setenv(variable.name, variable.old.c_str(), 1);
+        else
+            unsetenv(variable.name);
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(fetched, std::vector<std::string> {});
+    EXPECT_EQ(unknownHost, std::vector<int32_t> { fw::HTTPSocket::HostNotFoundError });
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].content, "from the server");
+    EXPECT_TRUE(proxy.Requests().empty());
+    EXPECT_EQ(server.Requests(), std::vector<std::string> { "GET /Updates/tavrine.xml HTTP/1.1" });
+
+    // A property the socket does not have is a layout error, and nothing of
+    // that list is applied.
     fw::PropertyList unknown;
     unknown.Text("Address", "changed").Int("TimeOut", 5);
-    EXPECT_THROW(fw::RuntimeMassPropertySetter(socket, unknown), fw::PropertyListException);
-    EXPECT_EQ(socket.Address(), "www.example");
+    EXPECT_THROW(fw::RuntimeMassPropertySetter(*socket, unknown), fw::PropertyListException);
+    EXPECT_EQ(socket->Address(), "");
 }
 
 TEST(InternetHeadersTest, KeepsOrderAndFindsTheFirstValueIgnoringCase)

@@ -9,9 +9,12 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -20,6 +23,7 @@
 #include "platform/testsupport/InputDriver.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/HTTPSocket.h"
 #include "platform/Plugins.h"
 #include "platform/Seams.h"
 #include "platform/System.h"
@@ -127,7 +131,7 @@ TEST_F(SoundDesktopTest, OnlyPlayableWaveFilesOpenAsSounds)
         EXPECT_EQ(Write(std::string(name) + ".wav", bytes).OpenAsSound(), nullptr) << name;
 }
 
-TEST_F(SoundDesktopTest, PlayingIsRecordedByTheSeamAndOtherwiseNeverFails)
+TEST_F(SoundDesktopTest, WithARecorderPlayingIsOnlyRecorded)
 {
     auto ping = Write("Ping.wav", Riff(FormatChunk() + Chunk("data", Samples(400)))).OpenAsSound();
     auto applause = Write("Applause.wav", Riff(FormatChunk() + Chunk("data", Samples(800)))).OpenAsSound();
@@ -138,21 +142,83 @@ TEST_F(SoundDesktopTest, PlayingIsRecordedByTheSeamAndOtherwiseNeverFails)
     applause->Play();
     ping->Play();
     EXPECT_EQ(played, (std::vector<std::string> { ping->Path(), applause->Path(), ping->Path() }));
+}
 
-    // Without a recorder the sound goes to the player library (Qt Multimedia,
-    // loaded on first use), which may have no audio device here: Play must
-    // still return quietly, also for a file that has gone.
-    auto player = fw::LoadPluginLibrary("tavrine_sound");
-    EXPECT_EQ(player->Declarations().size(), 3u);
-    fw::Seams::ResetSeams();
+// What the player library receives. The player runs in a process of its
+// own, so the test library writes the requests to a file; playing hands the
+// work over later, so the list is awaited against a deadline.
+class ReceivedByThePlayer {
+public:
+    ReceivedByThePlayer()
+        : m_log(std::filesystem::temp_directory_path() / ("tavrine-player-" + std::to_string(getpid()) + ".txt"))
+    {
+        std::filesystem::remove(m_log);
+        setenv("TAVRINE_TEST_SOUND_LOG", m_log.c_str(), 1);
+        // The next sound starts a player with this library and that file.
+        fw::UseSoundLibraryForTests("tavrine_test_sound");
+    }
+    ~ReceivedByThePlayer()
+    {
+        fw::UseSoundLibraryForTests("tavrine_sound");
+        unsetenv("TAVRINE_TEST_SOUND_LOG");
+        std::error_code ignored;
+        std::filesystem::remove(m_log, ignored);
+    }
+
+    // The lines received, once `count` of them have arrived or the deadline
+    // has passed.
+    std::vector<std::string> Await(size_t count) const
+    {
+        fw::RunEventLoopUntil([&] { return Lines().size() >= count; }, 10000);
+        return Lines();
+    }
+
+private:
+    std::vector<std::string> Lines() const
+    {
+        std::ifstream in(m_log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::filesystem::path m_log;
+};
+
+// Of what the player received, the lines about one sound file, in order.
+std::vector<std::string> About(const std::vector<std::string>& lines, const std::string& path)
+{
+    std::vector<std::string> about;
+    for (const auto& line : lines)
+        if (line.size() > path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0)
+            about.push_back(line.substr(0, line.size() - path.size() - 1));
+    return about;
+}
+
+TEST_F(SoundDesktopTest, WithoutARecorderEveryPlayReachesThePlayer)
+{
+    auto ping = Write("Ping.wav", Riff(FormatChunk() + Chunk("data", Samples(400)))).OpenAsSound();
+    auto applause = Write("Applause.wav", Riff(FormatChunk() + Chunk("data", Samples(800)))).OpenAsSound();
+    auto gone = Write("Gone.wav", Riff(FormatChunk() + Chunk("data", Samples(400)))).OpenAsSound();
+    ASSERT_TRUE(ping && applause && gone);
+    // A file that went after it was opened is still handed over: the player
+    // finds it gone and stays silent, and the game goes on.
+    std::remove(gone->Path().c_str());
+
+    ReceivedByThePlayer player;
     ping->Play();
     applause->Play();
-    std::remove(ping->Path().c_str());
     ping->Play();
-    // Qt loads sounds on a thread of its own; let it finish before the
-    // sounds go, as a game that keeps its sounds for the run always does.
-    fw::Input::ProcessEvents(300);
-    SUCCEED();
+    gone->Play();
+    ping->Play();
+    // Each sound is made once and then played as often as the game asked;
+    // the two sounds are the player's two separate effects.
+    const auto lines = player.Await(8);
+    EXPECT_EQ(About(lines, ping->Path()), (std::vector<std::string> { "create", "play", "play", "play" }));
+    EXPECT_EQ(About(lines, applause->Path()), (std::vector<std::string> { "create", "play" }));
+    EXPECT_EQ(About(lines, gone->Path()), (std::vector<std::string> { "create", "play" }));
+    EXPECT_EQ(lines.size(), 8u);
 }
 
 // The player library is loaded by the player program on the first sound.

@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -20,19 +20,12 @@ TEST(CorrectRule, ExactlyHomeAndTheTextZero)
         EXPECT_FALSE(IsCorrectPiece(220, 120, "220", "120", code)) << '"' << code << '"';
 }
 
-TEST(CountRule, RiseFallAndEqual)
-{
-    EXPECT_EQ(CompareCounts(3, 5), CountChange::Rise);
-    EXPECT_EQ(CompareCounts(5, 4), CountChange::Fall);
-    EXPECT_EQ(CompareCounts(25, 0), CountChange::Fall);
-    EXPECT_EQ(CompareCounts(7, 7), CountChange::Equal);
-}
-
-class CountTest : public GameTest {
+class CountTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        GameFixture::SetUp();
+        StartReadyGame();
         Scramble();
     }
 
@@ -75,6 +68,12 @@ TEST_F(CountTest, AFallRewritesTheLabelSilently)
     CountPass();
     EXPECT_EQ(Label(), "3");
     EXPECT_EQ(LastCorrectCount, 3);
+    EXPECT_TRUE(m_sounds.empty());
+    // Every piece off its slot: the count falls all the way to 0.
+    MakeCorrect(0);
+    CountPass();
+    EXPECT_EQ(Label(), "0");
+    EXPECT_EQ(LastCorrectCount, 0);
     EXPECT_TRUE(m_sounds.empty());
 }
 

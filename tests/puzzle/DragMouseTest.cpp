@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include "platform/testsupport/InputDriver.h"
 
@@ -8,11 +8,12 @@ namespace {
 using namespace GameRules;
 namespace Input = fw::Input;
 
-class DragTest : public GameTest {
+class DragTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        GameFixture::SetUp();
+        StartReadyGame();
         Scramble();
     }
     // Presses piece i at (dx, dy) inside it and returns that window point.

@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include <array>
 
@@ -9,8 +9,14 @@ using namespace GameRules;
 
 // Turning by double-click, with the keyboard state set directly; the whole
 // game test drives the same through real key and mouse events.
-class TurnTest : public GameTest {
+class TurnTest : public GameFixture {
 protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        StartReadyGame();
+    }
+
     void DoubleClick(int32_t i) { Piece(i).Event_DoubleClick(50, 50); }
     void Keys(bool right, bool option, bool left, bool control)
     {

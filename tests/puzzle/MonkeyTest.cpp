@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include <cstdlib>
 #include <random>
@@ -18,8 +18,14 @@ namespace Input = fw::Input;
 // timers are ticked by hand, the way the event loop would deliver them, so
 // thousands of steps take seconds. A failure names its seed; set
 // TAVRINE_MONKEY_SEED to replay it.
-class MonkeyTest : public GameTest {
+class MonkeyTest : public GameFixture {
 protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        StartReadyGame();
+    }
+
     std::string CheckInvariants()
     {
         bool timerRunning = W().Timer1()->Mode() != 0 || W().CountEm()->Mode() != 0;

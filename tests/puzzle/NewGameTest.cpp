@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include "platform/CheckBox.h"
 #include "platform/Dialogs.h"
@@ -8,8 +8,14 @@ namespace {
 
 using namespace GameRules;
 
-class NewGameTest : public GameTest {
+class NewGameTest : public GameFixture {
 protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        StartReadyGame();
+    }
+
     void ExpectReadyState()
     {
         ASSERT_NO_FATAL_FAILURE(ForEachTableRow("piece", [&](int32_t i) {

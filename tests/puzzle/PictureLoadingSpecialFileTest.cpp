@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 #include "app/ModuleValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -20,11 +20,12 @@
 
 namespace {
 
-class PictureLoadingSpecialFileTest : public gametest::GameTest {
+class PictureLoadingSpecialFileTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        GameFixture::SetUp();
+        StartReadyGame();
         m_folder = std::filesystem::temp_directory_path() / ("tavrine-special-" + std::to_string(getpid()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
@@ -33,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        GameTest::TearDown();
+        GameFixture::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
@@ -53,7 +54,7 @@ TEST_F(PictureLoadingSpecialFileTest, APipeOrADeviceIsNoImageAndNothingWaits)
     ASSERT_TRUE(fw::SavePictureJPEG(*fw::NewPicture(600, 500, 32), photo, {}));
     Choose(photo);
     LoadPuzzlePicture();
-    ASSERT_TRUE(m_messages.empty());
+    ASSERT_TRUE(messages.empty());
     const auto board = W().Canvas1()->Backdrop();
     const auto answer = W().Canvas2()->Backdrop();
     ASSERT_TRUE(board && answer);
@@ -62,12 +63,12 @@ TEST_F(PictureLoadingSpecialFileTest, APipeOrADeviceIsNoImageAndNothingWaits)
     ASSERT_TRUE(specialfiles::MakePipe(pipe));
     for (const std::string& path : { pipe, std::string("/dev/zero") }) {
         SCOPED_TRACE(path);
-        m_messages.clear();
+        messages.clear();
         Choose(path);
         specialfiles::PipeDeadline deadline(pipe, std::chrono::seconds(10));
         LoadPuzzlePicture();
         EXPECT_FALSE(deadline.Finish()) << "the load waited for the pipe until the test's deadline";
-        EXPECT_EQ(m_messages, std::vector<std::string> { "No image selected!" });
+        EXPECT_EQ(messages, std::vector<std::string> { "No image selected!" });
         EXPECT_FALSE(SourcePicture);
         EXPECT_EQ(W().Canvas1()->Backdrop(), board);
         EXPECT_EQ(W().Canvas2()->Backdrop(), answer);

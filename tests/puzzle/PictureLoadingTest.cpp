@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 #include "app/ModuleValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -44,11 +44,12 @@ std::string Hex(uint32_t pixel)
     return text;
 }
 
-class PictureLoadingTest : public gametest::GameTest {
+class PictureLoadingTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        GameFixture::SetUp();
+        StartReadyGame();
         m_folder = std::filesystem::temp_directory_path() / ("tavrine-loading-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
         if (!ImageJpegFileType)
@@ -58,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        GameTest::TearDown();
+        GameFixture::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
@@ -132,7 +133,7 @@ TEST_F(PictureLoadingTest, LandscapeShowsItsLeftSquare)
     // at 0.625, the answer view the same square at 0.25.
     Choose(GridJpeg(1000, 800, 100, "landscape.jpg"));
     LoadPuzzlePicture();
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(SourcePicture);
     EXPECT_EQ(SourcePicture->Width(), 1000);
     EXPECT_DOUBLE_EQ(PictureScale, 0.625);
@@ -234,7 +235,7 @@ TEST_F(PictureLoadingTest, CancellingChangesNothing)
     EXPECT_EQ(Board(), board);
     EXPECT_EQ(Answer(), answer);
     EXPECT_EQ(PictureScale, scale);
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PictureLoadingTest, UndecodableFileSaysSoOnceAndKeepsTheViews)
@@ -249,8 +250,8 @@ TEST_F(PictureLoadingTest, UndecodableFileSaysSoOnceAndKeepsTheViews)
     std::ofstream(fake) << "plain text with a photo's name";
     Choose(fake);
     LoadPuzzlePicture();
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0], "No image selected!");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "No image selected!");
     EXPECT_FALSE(SourcePicture);
     EXPECT_EQ(PictureScale, scale);
     EXPECT_EQ(Board(), board);
@@ -263,7 +264,7 @@ TEST_F(PictureLoadingTest, UndecodableFileSaysSoOnceAndKeepsTheViews)
     LoadPuzzlePicture();
     Choose((m_folder / "vanished.jpg").string());
     LoadPuzzlePicture();
-    EXPECT_EQ(m_messages.size(), 3u);
+    EXPECT_EQ(messages.size(), 3u);
     EXPECT_EQ(Board(), board);
 
     // A photo cut off in its scan data is damaged, not undecodable: its upper
@@ -277,7 +278,7 @@ TEST_F(PictureLoadingTest, UndecodableFileSaysSoOnceAndKeepsTheViews)
     std::ofstream(cut, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() * 3 / 5));
     Choose(cut);
     LoadPuzzlePicture();
-    EXPECT_EQ(m_messages.size(), 3u);
+    EXPECT_EQ(messages.size(), 3u);
     ASSERT_TRUE(SourcePicture);
     EXPECT_EQ(SourcePicture->Height(), 500);
     ASSERT_NE(Board(), board);

@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include "puzzle/PieceTable.h"
 
@@ -7,8 +7,14 @@ namespace {
 
 using namespace GameRules;
 
-class PieceTableTest : public GameTest {
+class PieceTableTest : public GameFixture {
 protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        StartReadyGame();
+    }
+
     void ExpectFreshTable()
     {
         ForEachTableRow("row", [&](int32_t i) {

@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include <numeric>
 #include <set>
@@ -10,8 +10,14 @@ namespace {
 
 using namespace GameRules;
 
-class ScrambleTest : public GameTest {
+class ScrambleTest : public GameFixture {
 protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        StartReadyGame();
+    }
+
     // Checks the deal against Slots and the table, and returns the piece on
     // each slot.
     void ExpectDealMatchesSlots()

@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include <limits>
 
@@ -41,11 +41,12 @@ TEST(SnapRule, FarPositionsNeitherOverflowNorSnap)
     EXPECT_FALSE(SnapsHome(small, small, "220", "120", "0"));
 }
 
-class SnapTest : public GameTest {
+class SnapTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
+        GameFixture::SetUp();
+        StartReadyGame();
         Scramble();
     }
     // Where slot j's piece went, so tests can work with a known piece.

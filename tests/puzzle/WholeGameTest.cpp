@@ -1,4 +1,4 @@
-#include "GameTestSupport.h"
+#include "tests/support/GameFixture.h"
 
 #include "platform/CheckBox.h"
 #include "platform/testsupport/InputDriver.h"
@@ -9,8 +9,14 @@ namespace {
 using namespace GameRules;
 namespace Input = fw::Input;
 
-class WholeGameTest : public GameTest {
+class WholeGameTest : public GameFixture {
 protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        StartReadyGame();
+    }
+
     // Double-clicks piece i in its middle with the keys of one quarter turn.
     void Turn(int32_t i, bool clockwise, int variant)
     {

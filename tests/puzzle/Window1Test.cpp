@@ -1,11 +1,19 @@
 // The main window as it is built: its controls in their order and places, the
 // check boxes' opening rules, its position, and what closing it does.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "app/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Picture.h"
 #include "platform/PropertyList.h"
+#include "platform/testsupport/JpegWriter.h"
 #include "platform/testsupport/InputDriver.h"
 #include "platform/Strings.h"
 #include "puzzle/DraggableCanvas.h"
@@ -15,67 +23,151 @@ namespace {
 
 class Window1Test : public GameFixture {};
 
-TEST_F(Window1Test, ControlsAreCreatedInOrderWithTheirNamesAndPlaces)
+// Two colours of a generated photo, its left half and its right half.
+constexpr uint32_t LeftColour = 0xFF2050C0u;
+constexpr uint32_t RightColour = 0xFFE08020u;
+
+int Channel(uint32_t pixel, int shift) { return int((pixel >> shift) & 0xFF); }
+
+bool Near(uint32_t a, uint32_t b, int tolerance = 24)
 {
-    auto window = OpenMainWindow();
-    const auto& controls = window->Controls();
-    ASSERT_EQ(controls.size(), 39u);
+    for (int shift : { 16, 8, 0 })
+        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance)
+            return false;
+    return true;
+}
 
-    std::vector<std::string> expected { "Rectangle1" };
-    for (int i = 0; i < 25; ++i)
-        expected.push_back("Snaps");
-    for (const char* name : { "Label2", "Canvas1", "MyScramble", "LB1", "Label1", "Rectangle2", "Canvas2",
-             "Timer1", "MyNew", "CB1", "MyCorrect", "CountEm", "CB2" })
-        expected.push_back(name);
-    for (size_t i = 0; i < controls.size(); ++i)
-        EXPECT_EQ(controls[i]->Name(), expected[i]) << "control " << i;
+bool Dark(uint32_t pixel) { return Channel(pixel, 16) < 110 && Channel(pixel, 8) < 110 && Channel(pixel, 0) < 110; }
 
-    for (int i = 0; i < 25; ++i) {
-        auto piece = window->Snaps(i);
-        ASSERT_TRUE(piece);
-        EXPECT_EQ(piece, controls[1 + i]) << "pieces are made in index order";
-        EXPECT_EQ(piece->ClassName(), "Window1.Snaps");
-        EXPECT_EQ(piece->Index(), i);
-        EXPECT_EQ(piece->TabIndex(), i);
-        EXPECT_EQ(piece->Left(), 19 + 100 * (i % 5));
-        EXPECT_EQ(piece->Top(), 19 + 100 * (i / 5));
-        EXPECT_EQ(piece->Width(), 100);
-        EXPECT_EQ(piece->Height(), 100);
-        EXPECT_EQ(piece->InitialParent(), "Rectangle1");
-        EXPECT_EQ(piece->Backdrop(), nullptr);
+// The rows and columns of a rectangle of the grab that hold dark pixels
+// (text or lines).
+struct Ink {
+    int Left = INT32_MAX, Top = INT32_MAX, Right = -1, Bottom = -1;
+    std::vector<bool> Rows;
+    bool Any() const { return Right >= 0; }
+    // Runs of inked rows, each a line of text.
+    int Bands() const
+    {
+        int bands = 0;
+        for (size_t y = 0; y < Rows.size(); ++y)
+            bands += Rows[y] && (y == 0 || !Rows[y - 1]);
+        return bands;
     }
-    EXPECT_EQ(window->Snaps(24)->Left(), 419);
-    EXPECT_EQ(window->Snaps(24)->Top(), 419);
+};
 
-    auto board = window->Canvas1();
-    EXPECT_EQ(std::make_tuple(board->Left(), board->Top(), board->Width(), board->Height()), std::make_tuple(20, 20, 500, 500));
-    auto answer = window->Canvas2();
-    EXPECT_EQ(std::make_tuple(answer->Left(), answer->Top(), answer->Width(), answer->Height()), std::make_tuple(643, 19, 200, 200));
-    EXPECT_EQ(answer->InitialParent(), "Rectangle2");
-    auto frame = window->Rectangle1();
-    EXPECT_EQ(std::make_tuple(frame->Left(), frame->Top(), frame->Width(), frame->Height()), std::make_tuple(19, 19, 601, 502));
+Ink InkIn(const fw::Picture& p, int left, int top, int width, int height)
+{
+    Ink ink;
+    ink.Rows.assign(size_t(height), false);
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (Dark(p.Pixel(x, y))) {
+                ink.Left = std::min(ink.Left, x);
+                ink.Right = std::max(ink.Right, x);
+                ink.Top = std::min(ink.Top, y);
+                ink.Bottom = std::max(ink.Bottom, y);
+                ink.Rows[size_t(y - top)] = true;
+            }
+    return ink;
+}
 
-    EXPECT_EQ(window->MyScramble()->Caption(), "Scramble");
-    EXPECT_EQ(window->MyNew()->Caption(), "New");
-    EXPECT_EQ(window->CB1()->Caption(), "Rotate");
-    EXPECT_EQ(window->CB2()->Caption(), "Retina");
-    EXPECT_EQ(window->MyCorrect()->Text(), "0");
-    EXPECT_EQ(window->MyCorrect()->TextSize(), 50);
-    EXPECT_EQ(window->Label2()->Text(), "Work\r\rScratch\r\rArea");
-    EXPECT_EQ(window->Label2()->TextSize(), 18);
-    EXPECT_EQ(fw::Len(window->Label1()->Text()), 78);
-    EXPECT_TRUE(window->MyScramble()->Enabled());
+std::string Hex(uint32_t pixel)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", pixel);
+    return text;
+}
 
-    auto table = window->LB1();
-    EXPECT_EQ(table->ColumnCount(), 5);
-    EXPECT_EQ(table->ListCount(), 0);
-    EXPECT_GE(table->Left(), window->Width()) << "the piece table lies beyond the window's right edge";
-    EXPECT_GE(window->Label1()->Left(), window->Width());
+TEST_F(Window1Test, ANewWindowShowsFramesPictureLabelButtonsAndCountAndNothingElse)
+{
+    // The first picture the player chooses: a photo, blue on its left half
+    // and orange on its right.
+    const auto folder = std::filesystem::temp_directory_path() / ("tavrine-window1-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string photo = (folder / "photo.jpg").string();
+    {
+        std::vector<uint32_t> pixels(800 * 800);
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 800; ++x)
+                pixels[size_t(y) * 800 + size_t(x)] = x < 400 ? LeftColour : RightColour;
+        ASSERT_TRUE(fw::SavePictureJPEG(*fw::PictureFromPixels(800, 800, pixels), photo));
+    }
+    fw::Seams::SetOpenDialogAnswer(
+        [&](const fw::OpenDialog&) { return std::make_shared<fw::FolderItem>(photo); });
+    auto window = OpenMainWindow();
+    std::filesystem::remove_all(folder);
+    auto shot = fw::GrabWindow(*window);
+    ASSERT_TRUE(shot);
+    if (const char* dir = std::getenv("TAVRINE_SCREENSHOT_DIR"))
+        fw::SavePicturePNG(*shot, std::string(dir) + "/window1.png");
+    const fw::Picture& p = *shot;
+    // The piece table and its heading lie beyond the window's right edge:
+    // the content area ends at 865.
+    ASSERT_EQ(p.Width(), 865);
+    ASSERT_EQ(p.Height(), 542);
 
-    EXPECT_EQ(window->Timer1()->Mode(), 0);
-    EXPECT_EQ(window->Timer1()->Period(), 50);
-    EXPECT_EQ(window->CountEm()->Mode(), 0);
-    EXPECT_EQ(window->CountEm()->Period(), 100);
+    // The frame around board and scratch area, one point of black, seen
+    // through the transparent pieces that lie on its edge.
+    for (int y : { 19, 100, 300, 520 }) {
+        EXPECT_TRUE(Dark(p.Pixel(19, y))) << "left edge at " << y;
+        EXPECT_TRUE(Dark(p.Pixel(619, y))) << "right edge at " << y;
+    }
+    for (int x : { 19, 300, 570, 619 }) {
+        EXPECT_TRUE(Dark(p.Pixel(x, 19))) << "top edge at " << x;
+        EXPECT_TRUE(Dark(p.Pixel(x, 520))) << "bottom edge at " << x;
+    }
+    EXPECT_FALSE(Dark(p.Pixel(18, 300)));
+    EXPECT_FALSE(Dark(p.Pixel(620, 300)));
+    // Inside it, below the scratch-area label, the frame is white.
+    EXPECT_EQ(p.Pixel(570, 470) & 0xFFFFFFu, 0xFFFFFFu) << Hex(p.Pixel(570, 470));
+
+    // The photo fills the 500-point board from (20, 20), its halves meeting
+    // in the middle; no piece covers it before the first Scramble.
+    for (int y : { 20, 270, 519 }) {
+        EXPECT_TRUE(Near(p.Pixel(20, y), LeftColour)) << Hex(p.Pixel(20, y)) << " at y " << y;
+        EXPECT_TRUE(Near(p.Pixel(265, y), LeftColour)) << Hex(p.Pixel(265, y)) << " at y " << y;
+        EXPECT_TRUE(Near(p.Pixel(275, y), RightColour)) << Hex(p.Pixel(275, y)) << " at y " << y;
+        EXPECT_TRUE(Near(p.Pixel(515, y), RightColour)) << Hex(p.Pixel(515, y)) << " at y " << y;
+    }
+    // The answer view shows it too, 200 points square at (643, 19).
+    for (int y : { 19, 119, 218 }) {
+        EXPECT_TRUE(Near(p.Pixel(643, y), LeftColour)) << Hex(p.Pixel(643, y)) << " at y " << y;
+        EXPECT_TRUE(Near(p.Pixel(738, y), LeftColour)) << Hex(p.Pixel(738, y)) << " at y " << y;
+        EXPECT_TRUE(Near(p.Pixel(748, y), RightColour)) << Hex(p.Pixel(748, y)) << " at y " << y;
+        EXPECT_TRUE(Near(p.Pixel(842, y), RightColour)) << Hex(p.Pixel(842, y)) << " at y " << y;
+    }
+    EXPECT_FALSE(Near(p.Pixel(642, 119), LeftColour));
+    EXPECT_FALSE(Near(p.Pixel(843, 119), RightColour));
+
+    // The scratch area's label reads as three words, one above the other,
+    // in bold 18-point type, centred in the strip right of the board.
+    const Ink scratch = InkIn(p, 520, 21, 99, 398);
+    EXPECT_EQ(scratch.Bands(), 3);
+    EXPECT_NEAR((scratch.Left + scratch.Right) / 2.0, 569, 6);
+
+    // The two buttons, one above the other, and the two check boxes side by
+    // side below them, each drawn with its caption.
+    for (const auto& [what, left, top, width, height] : std::vector<std::tuple<const char*, int, int, int, int>> {
+             { "Scramble", 694, 287, 100, 20 }, { "New", 694, 333, 100, 20 }, { "Rotate", 651, 377, 69, 20 },
+             { "Retina", 772, 377, 69, 20 } }) {
+        EXPECT_TRUE(InkIn(p, left + 2, top + 2, width - 4, height - 4).Any()) << what;
+    }
+
+    // The count: a "0" in large type in the middle of its place.
+    const Ink count = InkIn(p, 696, 404, 100, 74);
+    ASSERT_TRUE(count.Any());
+    EXPECT_EQ(count.Bands(), 1);
+    EXPECT_GE(count.Bottom - count.Top, 30) << "50-point type";
+    EXPECT_NEAR((count.Left + count.Right) / 2.0, 746, 6);
+
+    // Nothing else: the gaps between frames and controls, and the margins
+    // of the window, are empty.
+    for (const auto& [what, left, top, width, height] : std::vector<std::tuple<const char*, int, int, int, int>> {
+             { "between the frames", 621, 0, 21, 542 }, { "below the answer view", 643, 221, 222, 64 },
+             { "below the count", 643, 480, 222, 62 }, { "right margin", 845, 0, 20, 542 },
+             { "top margin", 0, 0, 865, 18 }, { "below the frame", 0, 522, 643, 20 } }) {
+        EXPECT_FALSE(InkIn(p, left, top, width, height).Any()) << what;
+    }
 }
 
 TEST_F(Window1Test, TheWindowHasItsSizeTitleAndSavedPlace)

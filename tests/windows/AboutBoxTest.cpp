@@ -2,10 +2,10 @@
 // links handed to the desktop.
 #include "platform/testsupport/InputDriver.h"
 #include "platform/Strings.h"
+#include "platform/System.h"
 #include "tests/support/ControlFrames.h"
 #include "tests/support/GameFixture.h"
 #include "windows/AboutBox.h"
-#include "windows/Links.h"
 
 namespace {
 
@@ -68,32 +68,18 @@ TEST_F(AboutBoxTest, EachPressOpensItsLinkOnceAndLeavesTheBoxAsItWas)
     fw::Input::Click(*box->PushButton2());
     fw::Input::Click(*box->Kagi());
     fw::Input::Click(*box->Kagi());
-    EXPECT_EQ(urls,
-        (std::vector<std::string> { Links::AuthorMailURL(), Links::WebSiteURL(), Links::OrderURL(),
-            Links::OrderURL() }));
+    // A new mail to the author, the site's home page, and the order page
+    // with the product code as the query's first, bare item.
+    const std::string mail = "mailto:korvast@halvory.example";
+    const std::string site = "http://www.halvory.example";
+    const std::string order = "http://order.payments.example/?HALVORY-TAVRINE&lang=en";
+    EXPECT_EQ(urls, (std::vector<std::string> { mail, site, order, order }));
+    // Each is an address the desktop opens.
+    for (const auto& url : urls)
+        EXPECT_TRUE(fw::IsOpenableURL(url)) << url;
     EXPECT_EQ(fw::RuntimeGetImplicitWindow(AboutBox::FullClassName), box);
     EXPECT_EQ(box->StaticText4()->Text(), "1.3.0");
     EXPECT_TRUE(messages.empty());
-}
-
-TEST_F(AboutBoxTest, LinksHaveTheirFixedForms)
-{
-    const std::string mail = Links::AuthorMailURL();
-    EXPECT_EQ(mail.rfind("mailto:", 0), 0u);
-    EXPECT_EQ(mail.find('?'), std::string::npos) << "no subject or body";
-    EXPECT_NE(mail.find('@'), std::string::npos);
-
-    const std::string site = Links::WebSiteURL();
-    EXPECT_EQ(site, std::string("http://") + Links::WebSiteHost);
-    EXPECT_EQ(site.find('/', 7), std::string::npos) << "the home page: no path, no trailing slash";
-
-    const std::string order = Links::OrderURL();
-    EXPECT_EQ(order, std::string("http://") + Links::OrderHost + "/?" + Links::ProductCode + "&lang=en");
-
-    // Every host is a reserved example name.
-    EXPECT_EQ(mail.substr(mail.size() - 8), ".example");
-    EXPECT_EQ(site.substr(site.size() - 8), ".example");
-    EXPECT_NE(order.find(".example/?"), std::string::npos);
 }
 
 TEST_F(AboutBoxTest, ClosedBoxIsBuiltAfreshWithTheVersion)

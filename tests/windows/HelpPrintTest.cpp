@@ -359,6 +359,40 @@ TEST_F(HelpPrintTest, ThreeFullBlocksGiveThreePagesWithOneFooterEach)
     EXPECT_EQ(entry, 3 * perBlock);
 }
 
+TEST_F(HelpPrintTest, ALongParagraphWrapsInsideTheRightMargin)
+{
+    // One paragraph of words of many lengths, long enough for many lines.
+    const char* words[] = { "a", "jigsaw", "of", "twenty-five", "pieces", "is", "scrambled", "onto", "the",
+        "board", "and", "each", "snaps", "home", "when", "dropped", "near", "enough", "to", "its", "place" };
+    std::string paragraph;
+    for (int i = 0; i < 300; ++i)
+        paragraph += std::string(i ? " " : "") + words[(i * 7) % std::size(words)];
+    HelpInstance()->TextArea1()->SetText(paragraph);
+    const std::string pdf = Answer("paragraph.pdf");
+    ASSERT_TRUE(HelpInstance()->FilePrint_Action());
+
+    auto onPage = WordsOnPage(pdf, 1);
+    const Word* page = FindWord(onPage, "page");
+    ASSERT_TRUE(page);
+    // The printable area's origin, from the page number's left edge at 40;
+    // the text block runs from 36 to 36 + 492.
+    const double origin = page->Left - 40;
+    const double margin = origin + 36 + 492;
+    double rightmost = 0;
+    int textWords = 0;
+    for (const auto& word : onPage) {
+        if (word.Top >= page->Top - 1)
+            continue; // the footer
+        ++textWords;
+        EXPECT_LE(word.Right, margin + 0.5) << word.Text << " at " << word.Left - origin;
+        rightmost = std::max(rightmost, word.Right);
+    }
+    ASSERT_GT(textWords, 100);
+    // The lines are filled up to the margin, not broken far short of it: no
+    // line could have taken its next word.
+    EXPECT_GT(rightmost, margin - 12 * 6) << "the widest line ends at " << rightmost - origin;
+}
+
 TEST_F(HelpPrintTest, EmptiedTextGivesOnePageWithOnlyTheFooter)
 {
     HelpInstance()->TextArea1()->SetText("");

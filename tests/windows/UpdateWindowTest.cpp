@@ -349,7 +349,8 @@ TEST_F(UpdateWindowTest, ADownloadAddressThatIsNoWebAddressOpensTheWebSiteInstea
     press = Press::Action;
     for (const char* address : { "file:///etc/passwd", "javascript:alert(1)", "", "tavrine.dmg",
              "smb://share/tavrine.dmg", " http://www.halvory.example/x", "http://evil\\@host/",
-             "http://a:b:c/" }) {
+             "http://a:b:c/", "mailto:korvast@halvory.example", "MAILTO:someone@example.com?subject=x",
+             "file:tavrine.dmg", "/Updates/tavrine.dmg", "~/tavrine.dmg" }) {
         SCOPED_TRACE(address);
         Reset();
         CheckAgainst(Document("1.4.0", "d", "Yes", address));
