@@ -23,7 +23,7 @@ bool ReadSettingsLines(fw::TextInputStream& stream)
 {
     size_t bytesLeft = LargestSettingsFile;
     size_t linesLeft = MostSettingsLines;
-    while (!stream.EOF()) {
+    while (!stream.Eof()) {
         // More than a settings file holds: what was read so far applies, the
         // rest is as for a file that cannot be read.
         if (bytesLeft == 0 || linesLeft == 0)

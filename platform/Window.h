@@ -88,8 +88,10 @@ public:
     // its own handlers stays alive until that handler returns. Closing a
     // closed window does nothing.
     void Close();
-    // Redraws the window (eraseBackground: background first).
-    void Refresh(bool eraseBackground = true);
+    // Schedules a redraw of the window and every control on it. Qt paints
+    // each widget's background before its content on every redraw, so there
+    // is no redraw without erasing: the flag callers pass changes nothing.
+    void Refresh(bool = true);
     void SetFocus();
 
     // The class name without its module prefix ("Window1" for
@@ -145,7 +147,7 @@ public:
 
     // Creates a control of class T the one way every window does, in this
     // order: the new object, its constructor, registration under `name`, the
-    // text size when one is given, TextUnit 0 on a control that shows text,
+    // text size when one is given, TextUnit 0 on a control with a place,
     // the property list, and only then the handlers, so the laid-out values
     // raise none of them. Each handler is a method of the window: one taking
     // the control's class is bound to its Action, one taking Control& to Open.

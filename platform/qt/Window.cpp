@@ -838,7 +838,6 @@ void Window::Restack()
     // Top first: inside one parent, earlier controls lie above later ones,
     // and a control's children lie above the control itself. A parent is
     // named by InitialParent; an unknown name means the window itself.
-    std::vector<RectControl*> placed;
     std::map<const RectControl*, std::vector<RectControl*>> children;
     std::vector<RectControl*> roots;
     for (const auto& control : m_controls) {
