@@ -33,18 +33,11 @@ std::shared_ptr<App> AppInstance()
 
 void AddAppMenuHandlers()
 {
-    // The handlers hold the application weakly: it owns them.
-    std::weak_ptr<App> weak = AppInstance();
-    auto handler = [weak](bool (App::*action)()) {
-        return [weak, action]() -> bool {
-            auto app = weak.lock();
-            return app ? ((*app).*action)() : false;
-        };
-    };
-    AppInstance()->AddMenuHandler("CheckforUpdateCheckNow", handler(&App::CheckforUpdateCheckNow_Action));
-    AppInstance()->AddMenuHandler("HelpShowHelp", handler(&App::HelpShowHelp_Action));
-    AppInstance()->AddMenuHandler("FilePrintHelp", handler(&App::FilePrintHelp_Action));
-    AppInstance()->AddMenuHandler("HelpAboutBox", handler(&App::HelpAboutBox_Action));
+    AppInstance()->AddMenuHandler("CheckforUpdateCheckNow",
+        fw::WeakHandler(AppInstance(), &App::CheckforUpdateCheckNow_Action));
+    AppInstance()->AddMenuHandler("HelpShowHelp", fw::WeakHandler(AppInstance(), &App::HelpShowHelp_Action));
+    AppInstance()->AddMenuHandler("FilePrintHelp", fw::WeakHandler(AppInstance(), &App::FilePrintHelp_Action));
+    AppInstance()->AddMenuHandler("HelpAboutBox", fw::WeakHandler(AppInstance(), &App::HelpAboutBox_Action));
 }
 
 void RegisterProgramClasses()

@@ -16,6 +16,7 @@ namespace fw {
 
 class Control;
 class MenuBar;
+class MenuItem;
 class WindowImpl;
 
 // A text size that a window sets in code on a control, before the control's
@@ -104,6 +105,14 @@ public:
 
     std::shared_ptr<MenuBar> GetMenuBar() const;
     void SetMenuBar(std::shared_ptr<MenuBar> bar);
+    // The item of that name anywhere in the window's menu bar, as class T:
+    // nullptr when there is none, an IllegalCastException when it is of
+    // another class. A window without a menu bar raises NilObjectException.
+    template <class T>
+    std::shared_ptr<T> MenuItemAs(const std::string& name) const
+    {
+        return RuntimeCheckCast<T>(MenuItemByName(name));
+    }
 
     // Makes a new control of class T owned by this window (not yet named).
     template <class T>
@@ -135,14 +144,10 @@ public:
 
     // A handler bound to a method of this window; it does nothing once the
     // window is gone.
-    template <class W, class C>
-    std::function<void(C&)> Bind(void (W::*method)(C&))
+    template <class W, class R, class... Args>
+    std::function<R(Args...)> Bind(R (W::*method)(Args...))
     {
-        std::weak_ptr<W> weak = std::static_pointer_cast<W>(shared_from_this());
-        return [weak, method](C& sender) {
-            if (auto self = weak.lock())
-                ((*self).*method)(sender);
-        };
+        return WeakHandler(std::static_pointer_cast<W>(shared_from_this()), method);
     }
 
     // Creates a control of class T the one way every window does, in this
@@ -184,6 +189,7 @@ protected:
 private:
     friend class WindowImpl;
     void Adopt(const std::shared_ptr<Control>& control);
+    std::shared_ptr<MenuItem> MenuItemByName(const std::string& name) const;
     template <class T, class SetSize, class... Handlers>
     std::shared_ptr<T> Assemble(const std::string& name, SetSize setSize, std::string_view properties,
         Handlers... handlers)

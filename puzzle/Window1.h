@@ -76,10 +76,6 @@ protected:
     void Event_Open() override;
     void Event_Close() override;
     void Event_Moved() override;
-
-private:
-    template <class T>
-    std::shared_ptr<T> MenuNamed(const char* name) const;
 };
 
 // The main window's piece class: a DraggableCanvas made with its control index.

@@ -49,9 +49,6 @@ protected:
     void CreateControls() override { CreateControls0(); }
     void CreateControls0();
     void AddMenuHandlers() override;
-
-private:
-    std::shared_ptr<fw::MenuItem> MenuNamed(const char* name) const;
 };
 
 // The help window, created when none is open.

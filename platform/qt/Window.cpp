@@ -747,6 +747,11 @@ std::shared_ptr<MenuBar> Window::GetMenuBar() const
     return m_menuBar;
 }
 
+std::shared_ptr<MenuItem> Window::MenuItemByName(const std::string& name) const
+{
+    return Deref(m_menuBar, "menu bar").Lookup(name);
+}
+
 void Window::SetMenuBar(std::shared_ptr<MenuBar> bar)
 {
     m_menuBar = bar;
