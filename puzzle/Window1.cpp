@@ -79,15 +79,6 @@ std::shared_ptr<fw::AppleMenuItem> Window1::HelpAboutBox() const { return MenuIt
 std::shared_ptr<fw::MenuItem> Window1::HelpShowHelp() const { return MenuItemAs<fw::MenuItem>("HelpShowHelp"); }
 std::shared_ptr<fw::MenuBar> Window1::CheckforUpdateMenu() const { return MenuItemAs<fw::MenuBar>("CheckforUpdateMenu"); }
 std::shared_ptr<fw::MenuItem> Window1::CheckforUpdateCheckNow() const { return MenuItemAs<fw::MenuItem>("CheckforUpdateCheckNow"); }
-std::shared_ptr<fw::MenuItem> Window1::EditMenu() const { return MenuItemAs<fw::MenuItem>("EditMenu"); }
-std::shared_ptr<fw::MenuItem> Window1::EditSelectAll() const { return MenuItemAs<fw::MenuItem>("EditSelectAll"); }
-std::shared_ptr<fw::MenuItem> Window1::UntitledMenu0() const { return MenuItemAs<fw::MenuItem>("UntitledMenu0"); }
-std::shared_ptr<fw::MenuItem> Window1::EditClear() const { return MenuItemAs<fw::MenuItem>("EditClear"); }
-std::shared_ptr<fw::MenuItem> Window1::EditPaste() const { return MenuItemAs<fw::MenuItem>("EditPaste"); }
-std::shared_ptr<fw::MenuItem> Window1::EditCopy() const { return MenuItemAs<fw::MenuItem>("EditCopy"); }
-std::shared_ptr<fw::MenuItem> Window1::EditCut() const { return MenuItemAs<fw::MenuItem>("EditCut"); }
-std::shared_ptr<fw::MenuItem> Window1::UntitledMenu1() const { return MenuItemAs<fw::MenuItem>("UntitledMenu1"); }
-std::shared_ptr<fw::MenuItem> Window1::EditUndo() const { return MenuItemAs<fw::MenuItem>("EditUndo"); }
 std::shared_ptr<fw::MenuItem> Window1::FileMenu() const { return MenuItemAs<fw::MenuItem>("FileMenu"); }
 std::shared_ptr<fw::QuitMenuItem> Window1::FileQuit() const { return MenuItemAs<fw::QuitMenuItem>("FileQuit"); }
 std::shared_ptr<fw::MenuItem> Window1::UntitledSeparator() const { return MenuItemAs<fw::MenuItem>("UntitledSeparator"); }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "module/EditMenuItems.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/Label.h"
@@ -16,7 +17,7 @@
 
 // The game's main window: the board, the answer view, the 25 pieces, the
 // buttons, check boxes, count label, timers and the hidden piece table.
-class Window1 : public fw::Window, public PieceBoard {
+class Window1 : public fw::Window, public PieceBoard, public EditMenuItems<Window1> {
 public:
     static constexpr const char* FullClassName = "Window1.Window1";
     std::string ClassName() const override { return FullClassName; }
@@ -48,21 +49,12 @@ public:
     void CB2_Action(fw::CheckBox& sender);
     void CB2_Open(fw::Control& sender);
 
-    // Menu-item accessors.
+    // Menu-item accessors (the Edit menu's come from EditMenuItems).
     std::shared_ptr<fw::MenuItem> HelpMenu() const;
     std::shared_ptr<fw::AppleMenuItem> HelpAboutBox() const;
     std::shared_ptr<fw::MenuItem> HelpShowHelp() const;
     std::shared_ptr<fw::MenuBar> CheckforUpdateMenu() const;
     std::shared_ptr<fw::MenuItem> CheckforUpdateCheckNow() const;
-    std::shared_ptr<fw::MenuItem> EditMenu() const;
-    std::shared_ptr<fw::MenuItem> EditSelectAll() const;
-    std::shared_ptr<fw::MenuItem> UntitledMenu0() const;
-    std::shared_ptr<fw::MenuItem> EditClear() const;
-    std::shared_ptr<fw::MenuItem> EditPaste() const;
-    std::shared_ptr<fw::MenuItem> EditCopy() const;
-    std::shared_ptr<fw::MenuItem> EditCut() const;
-    std::shared_ptr<fw::MenuItem> UntitledMenu1() const;
-    std::shared_ptr<fw::MenuItem> EditUndo() const;
     std::shared_ptr<fw::MenuItem> FileMenu() const;
     std::shared_ptr<fw::QuitMenuItem> FileQuit() const;
     std::shared_ptr<fw::MenuItem> UntitledSeparator() const;

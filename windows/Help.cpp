@@ -73,15 +73,6 @@ void Help::TextArea1_Open(fw::Control&)
 {
 }
 
-std::shared_ptr<fw::MenuItem> Help::EditMenu() const { return MenuItemAs<fw::MenuItem>("EditMenu"); }
-std::shared_ptr<fw::MenuItem> Help::EditSelectAll() const { return MenuItemAs<fw::MenuItem>("EditSelectAll"); }
-std::shared_ptr<fw::MenuItem> Help::UntitledMenu0() const { return MenuItemAs<fw::MenuItem>("UntitledMenu0"); }
-std::shared_ptr<fw::MenuItem> Help::EditClear() const { return MenuItemAs<fw::MenuItem>("EditClear"); }
-std::shared_ptr<fw::MenuItem> Help::EditPaste() const { return MenuItemAs<fw::MenuItem>("EditPaste"); }
-std::shared_ptr<fw::MenuItem> Help::EditCopy() const { return MenuItemAs<fw::MenuItem>("EditCopy"); }
-std::shared_ptr<fw::MenuItem> Help::EditCut() const { return MenuItemAs<fw::MenuItem>("EditCut"); }
-std::shared_ptr<fw::MenuItem> Help::UntitledMenu1() const { return MenuItemAs<fw::MenuItem>("UntitledMenu1"); }
-std::shared_ptr<fw::MenuItem> Help::EditUndo() const { return MenuItemAs<fw::MenuItem>("EditUndo"); }
 std::shared_ptr<fw::MenuItem> Help::FileMenu() const { return MenuItemAs<fw::MenuItem>("FileMenu"); }
 std::shared_ptr<fw::MenuItem> Help::FilePrint() const { return MenuItemAs<fw::MenuItem>("FilePrint"); }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "module/EditMenuItems.h"
 #include "platform/MenuItem.h"
 #include "platform/PushButton.h"
 #include "platform/TextArea.h"
@@ -11,7 +12,7 @@
 // The help window: the whole help text in one editable, scrollable styled
 // text area, with its own File and Edit menus. Edits live as long as the
 // window.
-class Help : public fw::Window {
+class Help : public fw::Window, public EditMenuItems<Help> {
 public:
     static constexpr const char* FullClassName = "Help.Help";
     std::string ClassName() const override { return FullClassName; }
@@ -24,16 +25,7 @@ public:
     void PushButton1_Action(fw::PushButton& sender);
     void TextArea1_Open(fw::Control& sender);
 
-    // Menu-item accessors: the items of the window's menu bar by name.
-    std::shared_ptr<fw::MenuItem> EditMenu() const;
-    std::shared_ptr<fw::MenuItem> EditSelectAll() const;
-    std::shared_ptr<fw::MenuItem> UntitledMenu0() const;
-    std::shared_ptr<fw::MenuItem> EditClear() const;
-    std::shared_ptr<fw::MenuItem> EditPaste() const;
-    std::shared_ptr<fw::MenuItem> EditCopy() const;
-    std::shared_ptr<fw::MenuItem> EditCut() const;
-    std::shared_ptr<fw::MenuItem> UntitledMenu1() const;
-    std::shared_ptr<fw::MenuItem> EditUndo() const;
+    // Menu-item accessors (the Edit menu's come from EditMenuItems).
     std::shared_ptr<fw::MenuItem> FileMenu() const;
     std::shared_ptr<fw::MenuItem> FilePrint() const;
 
