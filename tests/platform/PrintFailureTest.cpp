@@ -27,15 +27,17 @@ const std::string NotStarted = "Nothing can be printed. The printer could not be
 
 class PrintFailureTest : public testing::Test {
 protected:
+    // Every message box is recorded, and the printer dialog answers with
+    // m_pdf (the failing printer ignores it).
     void SetUp() override
     {
-        fw::RuntimeResetForTests();
-        fw::Seams::ResetSeams();
-        fw::Seams::SetMessageBoxAnswer([this](const std::string& text) { messages.push_back(text); });
         m_dir = std::filesystem::temp_directory_path() / ("tavrine-print-failure-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_dir);
         m_pdf = (m_dir / "out.pdf").string();
+        fw::RuntimeResetForTests();
+        fw::Seams::ResetSeams();
         fw::Seams::SetPrinterDialogAnswer([this] { return m_pdf; });
+        fw::Seams::SetMessageBoxAnswer([this](const std::string& text) { messages.push_back(text); });
     }
     void TearDown() override
     {

@@ -24,6 +24,11 @@ struct Job {
     QPainter Painter;
 };
 
+Job& JobOf(void* job)
+{
+    return *static_cast<Job*>(job);
+}
+
 void* Open(const char*)
 {
     auto job = std::make_unique<Job>();
@@ -37,22 +42,20 @@ void* Open(const char*)
 
 void* Painter(void* job)
 {
-    auto* printJob = static_cast<Job*>(job);
-    return printJob->Painter.isActive() ? &printJob->Painter : nullptr;
+    return JobOf(job).Painter.isActive() ? &JobOf(job).Painter : nullptr;
 }
 
 bool NewPage(void* job)
 {
-    auto* printJob = static_cast<Job*>(job);
-    printJob->Page.fill(Qt::white);
-    return printJob->Fails != "page";
+    JobOf(job).Page.fill(Qt::white);
+    return JobOf(job).Fails != "page";
 }
 
 bool Close(void* job)
 {
-    std::unique_ptr<Job> printJob(static_cast<Job*>(job));
-    const bool ended = printJob->Painter.isActive() && printJob->Painter.end();
-    return ended && printJob->Fails != "end";
+    std::unique_ptr<Job> owned(&JobOf(job));
+    const bool ended = owned->Painter.isActive() && owned->Painter.end();
+    return ended && owned->Fails != "end";
 }
 
 } // namespace
