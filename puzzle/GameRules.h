@@ -17,6 +17,16 @@ constexpr int32_t GridSize = 5;
 constexpr int32_t TileSize = 100;
 // The board's top-left corner in window coordinates; home slots tile it.
 constexpr int32_t BoardOrigin = 20;
+// The board's side in points, and the answer view's, which shows the whole
+// board shrunk.
+constexpr int32_t BoardSize = GridSize * TileSize;
+constexpr int32_t AnswerSize = 200;
+// The main window's content area in points.
+constexpr int32_t WindowWidth = 865;
+constexpr int32_t WindowHeight = 542;
+// A first run centres the window as if it were this tall: its content area
+// and about the room its title bar and menu bar take.
+constexpr int32_t CentringHeight = 580;
 // How far, in points along each axis, an upright piece may lie from its home
 // and still be pulled onto it.
 constexpr int32_t SnapTolerance = 20;

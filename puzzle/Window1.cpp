@@ -87,7 +87,7 @@ std::shared_ptr<fw::MenuItem> Window1::FilePrintHelp() const { return MenuItemAs
 void Window1::Layout()
 {
     SetMenuBar(Win1MenuBarInstance());
-    fw::RuntimeMassPropertySetter(*this, fw::WindowProperties("Tavrine", 865, 542, 0, true));
+    fw::RuntimeMassPropertySetter(*this, fw::WindowProperties("Tavrine", GameRules::WindowWidth, GameRules::WindowHeight, 0, true));
 }
 
 void Window1::CreateControls()
@@ -110,7 +110,9 @@ void Window1::CreateControls0()
 
     Place<fw::Label>("Label2", fw::TextSize { 18 },
         fw::LabelProperties(Named("Label2", 518, 19, 100, 400, 25, "Rectangle1"), ScratchText, "System", true, 1, false));
-    Place<fw::Canvas>("Canvas1", fw::CanvasProperties(Named("Canvas1", 20, 20, 500, 500, 26, "Rectangle1", false)));
+    using GameRules::BoardOrigin, GameRules::BoardSize;
+    Place<fw::Canvas>("Canvas1",
+        fw::CanvasProperties(Named("Canvas1", BoardOrigin, BoardOrigin, BoardSize, BoardSize, 26, "Rectangle1", false)));
     Place<fw::PushButton>("MyScramble", fw::ButtonProperties(Named("MyScramble", 694, 287, 100, 20, 1), "Scramble", true),
         &Window1::MyScramble_Action);
 
@@ -131,7 +133,8 @@ void Window1::CreateControls1()
     Place<fw::Label>("Label1",
         fw::LabelProperties(Named("Label1", 888, 115, 436, 20, 8), TableHeading, "System", true, 0, false));
     Place<fw::Rectangle>("Rectangle2", fw::FramedRectangleProperties(Named("Rectangle2", 643, 19, 200, 200, 12)));
-    Place<fw::Canvas>("Canvas2", fw::CanvasProperties(Named("Canvas2", 643, 19, 200, 200, 0, "Rectangle2")));
+    using GameRules::AnswerSize;
+    Place<fw::Canvas>("Canvas2", fw::CanvasProperties(Named("Canvas2", 643, 19, AnswerSize, AnswerSize, 0, "Rectangle2")));
     Place<fw::Timer>("Timer1", fw::TimerProperties("Timer1", 50), &Window1::Timer1_Action);
     Place<fw::PushButton>("MyNew", fw::ButtonProperties(Named("MyNew", 694, 333, 100, 20, 15), "New", true),
         &Window1::MyNew_Action);
