@@ -9,7 +9,7 @@
 
 namespace {
 
-// Menu items are reached by name, one level at a time, as the player sees them.
+// Enables one item of the main menu bar, found by its menu's name, then its own.
 void EnableItem(const char* menuName, const char* itemName)
 {
     auto menu = fw::Deref(Win1MenuBarInstance(), "menu bar").Child(menuName);

@@ -64,6 +64,7 @@ void SaveSettings()
     stream->WriteLine("#Window1Position " + fw::Str(int64_t(WinTop)) + "," + fw::Str(int64_t(WinLeft)));
     stream->WriteLine(UseRotation ? "#UseRotation True" : "#UseRotation False");
     stream->WriteLine(ScaleFactor == 2 ? "#ScaleFactor 2" : "#ScaleFactor 1");
-    // Failures stay silent, as they always have for this file.
+    // Nobody is told about a failed close: this runs while the game quits,
+    // and the file being replaced is still there untouched.
     (void)stream->Close();
 }

@@ -63,7 +63,7 @@ PropertyList CheckBoxProperties(const ControlFrame& frame, const std::string& ca
 // never takes the focus.
 PropertyList CanvasProperties(const ControlFrame& frame);
 
-// A white rectangle with a one-point black border.
+// White, framed by a black line one point wide.
 PropertyList FramedRectangleProperties(const ControlFrame& frame);
 
 // A stopped timer with its period in milliseconds.

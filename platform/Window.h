@@ -150,12 +150,12 @@ public:
         return WeakHandler(std::static_pointer_cast<W>(shared_from_this()), method);
     }
 
-    // Creates a control of class T the one way every window does, in this
-    // order: the new object, its constructor, registration under `name`, the
-    // text size when one is given, TextUnit 0 on a control with a place,
-    // the property list, and only then the handlers, so the laid-out values
-    // raise none of them. Each handler is a method of the window: one taking
-    // the control's class is bound to its Action, one taking Control& to Open.
+    // Makes a control of class T, registers it under `name`, lays it out and
+    // binds its handlers: the one way every window creates its controls. A
+    // text size given here and TextUnit 0 are set before the property list.
+    // Handlers are bound last because applying the list (a check box's Value,
+    // say) must not run them. Each handler is a method of the window: one
+    // taking the control's class handles Action, one taking Control& Open.
     template <class T, class... Handlers>
     std::shared_ptr<T> Place(const std::string& name, std::string_view properties, Handlers... handlers)
     {

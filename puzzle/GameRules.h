@@ -53,10 +53,10 @@ inline std::string IntText(int64_t value) { return fw::Str(value); }
 // position the player can reach makes the arithmetic undefined.
 inline int32_t SaturatingSub(int32_t a, int32_t b) { return fw::ToInt32(double(int64_t(a) - int64_t(b))); }
 
-// Whether an upright piece at (left, top) lies close enough to its home to be
-// pulled onto it. The offsets are taken as doubles and rounded to Int32 before
-// the comparison, the way the framework converts them; the rotation code is
-// read only once both offsets passed, and only the number 0 counts as upright.
+// Whether the snapping timer pulls the piece at (left, top) onto its home
+// slot: near it on both axes, and upright. The code cell is read as a number
+// here, so "-0" or an empty cell pass too, unlike in IsCorrectPiece; only
+// cells the game wrote itself reach either.
 inline bool SnapsHome(int32_t left, int32_t top, std::string_view homeLeft, std::string_view homeTop,
     std::string_view code)
 {
@@ -84,8 +84,9 @@ inline bool IsCorrectPiece(int32_t left, int32_t top, std::string_view homeLeft,
 
 enum class Turn { None, Clockwise, CounterClockwise };
 
-// Which way a double-click turns a piece, from the keyboard's state. A
-// clockwise key wins over a counter-clockwise one.
+// Which way a double-click turns a piece, from the keys held: right arrow or
+// Option clockwise, left arrow or Control the other way; holding keys of both
+// kinds turns it clockwise.
 inline Turn TurnFor(bool rightArrow, bool option, bool leftArrow, bool control)
 {
     if (rightArrow || option)

@@ -15,8 +15,9 @@
 #include "platform/Window.h"
 #include "puzzle/DraggableCanvas.h"
 
-// The game's main window: the board, the answer view, the 25 pieces, the
-// buttons, check boxes, count label, timers and the hidden piece table.
+// The main window, and with it the game: every piece, view and button is
+// one of its controls. The piece table LB1 lies beyond its right edge, so it
+// works without being seen.
 class Window1 : public fw::Window, public PieceBoard, public EditMenuItems<Window1> {
 public:
     static constexpr const char* FullClassName = "Window1.Window1";
@@ -80,8 +81,8 @@ public:
     void Constructor();
 };
 
-// The stored layout of piece `index`: a transparent 100 by 100 canvas one
-// point left of and above its home slot, inside the board's frame.
+// The stored layout of piece `index`: a transparent, tile-sized canvas inside
+// the board's frame, at its home slot shifted a point up and to the left.
 fw::PropertyList PieceProperties(int32_t index);
 
 // The main window, created when none is open.

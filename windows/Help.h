@@ -9,9 +9,9 @@
 #include "platform/TextArea.h"
 #include "platform/Window.h"
 
-// The help window: the whole help text in one editable, scrollable styled
-// text area, with its own File and Edit menus. Edits live as long as the
-// window.
+// The help window: one scrolling text area with the help text, and a menu
+// bar of its own. The player may edit the text; it is built afresh each time
+// the window opens, so nothing typed is kept.
 class Help : public fw::Window, public EditMenuItems<Help> {
 public:
     static constexpr const char* FullClassName = "Help.Help";
@@ -29,11 +29,12 @@ public:
     std::shared_ptr<fw::MenuItem> FileMenu() const;
     std::shared_ptr<fw::MenuItem> FilePrint() const;
 
-    // Menu handlers. The text area itself copies and selects; these only keep
-    // their items enabled and report the command handled.
+    // Menu handlers. Copying and selecting are done by the text area through
+    // the framework's edit commands; these just keep the items on and return
+    // True, so the choice counts as handled.
     bool EditCopy_Action();
     bool EditSelectAll_Action();
-    // "Print Help" of this window: prints the text and leaves the window open.
+    // This window's "Print Help": unlike App's, it keeps the window open.
     bool FilePrint_Action();
 
 protected:
@@ -46,6 +47,5 @@ protected:
 // The help window, created when none is open.
 inline std::shared_ptr<Help> HelpInstance() { return fw::ImplicitInstance<Help>(Help::FullClassName); }
 
-// The help text as the window lays it out: paragraphs separated by one empty
-// line (two carriage returns).
+// The help text, its paragraphs set apart by "\r\r" (a blank line between).
 const std::string& HelpText();

@@ -12,8 +12,8 @@ void selfTest::Layout()
 void selfTest::CreateControls0()
 {
     Place<fw::Label>("StaticText1", fw::LabelProperties({ 43, 20, 61, 20, 0 }, "Version:", "System", true, 0, false));
-    // The design text stands until the label's Open event writes the running
-    // version over it.
+    // "1.3.0 Intel" is a placeholder: StaticText2_Open replaces it with the
+    // running version before the window shows.
     Place<fw::Label>("StaticText2", fw::LabelProperties({ 102, 20, 69, 20, 1 }, "1.3.0 Intel", "System", true, 2, false),
         &selfTest::StaticText2_Open);
     Place<fw::PushButton>("PushButton1",
@@ -26,8 +26,6 @@ std::shared_ptr<fw::PushButton> selfTest::PushButton1() const { return ControlAs
 
 void selfTest::StaticText2_Open(fw::Control& sender)
 {
-    // The sender is the version label; the text is the framework's version as
-    // it stands, with nothing added.
     fw::RuntimeCheckCast<fw::Label>(sender.shared_from_this())->SetText(fw::getAppObject()->LongVersion());
 }
 
