@@ -9,7 +9,7 @@
 
 namespace {
 
-// Menu items are reached by name, one level at a time, as the player sees them.
+// Enables one item of the main menu bar, found by its menu's name, then its own.
 void EnableItem(const char* menuName, const char* itemName)
 {
     auto menu = fw::Deref(Win1MenuBarInstance(), "menu bar").Child(menuName);
@@ -33,18 +33,11 @@ std::shared_ptr<App> AppInstance()
 
 void AddAppMenuHandlers()
 {
-    // The handlers hold the application weakly: it owns them.
-    std::weak_ptr<App> weak = AppInstance();
-    auto handler = [weak](bool (App::*action)()) {
-        return [weak, action]() -> bool {
-            auto app = weak.lock();
-            return app ? ((*app).*action)() : false;
-        };
-    };
-    AppInstance()->AddMenuHandler("CheckforUpdateCheckNow", handler(&App::CheckforUpdateCheckNow_Action));
-    AppInstance()->AddMenuHandler("HelpShowHelp", handler(&App::HelpShowHelp_Action));
-    AppInstance()->AddMenuHandler("FilePrintHelp", handler(&App::FilePrintHelp_Action));
-    AppInstance()->AddMenuHandler("HelpAboutBox", handler(&App::HelpAboutBox_Action));
+    AppInstance()->AddMenuHandler("CheckforUpdateCheckNow",
+        fw::WeakHandler(AppInstance(), &App::CheckforUpdateCheckNow_Action));
+    AppInstance()->AddMenuHandler("HelpShowHelp", fw::WeakHandler(AppInstance(), &App::HelpShowHelp_Action));
+    AppInstance()->AddMenuHandler("FilePrintHelp", fw::WeakHandler(AppInstance(), &App::FilePrintHelp_Action));
+    AppInstance()->AddMenuHandler("HelpAboutBox", fw::WeakHandler(AppInstance(), &App::HelpAboutBox_Action));
 }
 
 void RegisterProgramClasses()

@@ -4,8 +4,9 @@
 
 #include "platform/Application.h"
 
-// The application object: reads the settings and opens the main window when
-// the application opens, and handles the four application menu commands.
+// The game's Application. Its Open event is where the game starts (settings,
+// then the main window), and it answers the menu items that belong to no
+// window: help, printing the help, about and the update check.
 class App : public fw::Application {
 public:
     std::string ClassName() const override { return "App"; }

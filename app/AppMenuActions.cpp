@@ -20,8 +20,8 @@ bool App::HelpShowHelp_Action()
 
 bool App::FilePrintHelp_Action()
 {
-    // The help window is closed afterwards in every case, also after a
-    // cancelled dialog, so a window made only for this command goes again.
+    // Closed whether or not anything was printed: the window was most
+    // likely made just for this command.
     PrintHelpText([] { return HelpInstance()->TextArea1(); });
     HelpInstance()->Close();
     return true;

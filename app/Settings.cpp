@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Strings.h"
 #include "platform/System.h"
+#include "puzzle/GameRules.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ void LoadSettings()
         // off. When reading broke off part way, what was read before the
         // break still applies below.
         auto screen = fw::GetScreen(0);
-        WinTop = fw::ToInt32((screen->AvailableHeight() - 580) / 2.0);
-        WinLeft = fw::ToInt32((screen->AvailableWidth() - 865) / 2.0);
+        WinTop = fw::ToInt32((screen->AvailableHeight() - GameRules::CentringHeight) / 2.0);
+        WinLeft = fw::ToInt32((screen->AvailableWidth() - GameRules::WindowWidth) / 2.0);
         UseRotation = false;
         ScaleFactor = 1;
     }
@@ -63,6 +64,7 @@ void SaveSettings()
     stream->WriteLine("#Window1Position " + fw::Str(int64_t(WinTop)) + "," + fw::Str(int64_t(WinLeft)));
     stream->WriteLine(UseRotation ? "#UseRotation True" : "#UseRotation False");
     stream->WriteLine(ScaleFactor == 2 ? "#ScaleFactor 2" : "#ScaleFactor 1");
-    // Failures stay silent, as they always have for this file.
+    // Nobody is told about a failed close: this runs while the game quits,
+    // and the file being replaced is still there untouched.
     (void)stream->Close();
 }

@@ -30,8 +30,9 @@ constexpr size_t MostSettingsLines = 1000;
 // read to its end gives the values read before that point and the defaults
 // for the rest.
 void LoadSettings();
-// Appends a record to Directives for each directive line; False when there is
-// no file item, it cannot be opened, or reading broke off before the end.
+// Appends a record to Directives for each directive line. False means the
+// file gave no settings to trust whole: nil, unopenable, or cut off by a
+// read error.
 bool ReadSettingsFile(const std::shared_ptr<fw::FolderItem>& file);
 // Parses the lines of an opened settings file into Directives; False when
 // reading broke off (past the bounds above, or a failed read).

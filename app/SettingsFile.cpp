@@ -23,7 +23,7 @@ bool ReadSettingsLines(fw::TextInputStream& stream)
 {
     size_t bytesLeft = LargestSettingsFile;
     size_t linesLeft = MostSettingsLines;
-    while (!stream.EOF()) {
+    while (!stream.Eof()) {
         // More than a settings file holds: what was read so far applies, the
         // rest is as for a file that cannot be read.
         if (bytesLeft == 0 || linesLeft == 0)
@@ -34,8 +34,8 @@ bool ReadSettingsLines(fw::TextInputStream& stream)
             return false;
         bytesLeft -= line->size() + 1;
         std::string first = fw::Mid(*line, 1, 1);
-        // Anything but a directive or a comment ends the file, the empty
-        // line included.
+        // The first line that starts with neither '#' nor '\'' ends the file,
+        // even an empty one.
         if (first != "#" && first != "'")
             return true;
         if (first == "#") {

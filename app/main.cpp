@@ -1,7 +1,3 @@
-// Tavrine's entry point: brings the framework up, runs the event loop and
-// takes it down again, in a fixed order that the rest of the program relies
-// on (the file type before the first open-file dialog, the application object
-// before its handlers, the handlers before the loop delivers menu choices).
 #include "app/App.h"
 #include "app/ModuleValues.h"
 #include "platform/Application.h"
@@ -17,7 +13,7 @@
 
 namespace {
 
-// Runs a routine of one pointer argument for the framework.
+// Calls `routine` with `argument` when the framework asks.
 void ExceptionHelper(void* routine, void* argument)
 {
     reinterpret_cast<void (*)(void*)>(routine)(argument);
@@ -59,12 +55,15 @@ int main(int argc, char** argv)
     // framework started is left running when main returns.
     fw::DispatchEvent("LoadPicturePlugins", [] { LoadPicturePlugins(); });
     if (!fw::QuitRequested()) {
+        // The main window asks for a picture the moment App opens it, and its
+        // dialog filters by this type.
         InitFileTypes();
 
         auto app = std::make_shared<App>();
         app->Constructor();
         fw::RuntimeRegisterAppObject(app);
         app.reset();
+        // Before the loop runs, so no menu choice can find its handler missing.
         AddAppMenuHandlers();
         fw::RunFrameworkInitialization(&FrameworkInitialized);
 

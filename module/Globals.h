@@ -12,25 +12,30 @@
 class Win1MenuBar;
 class HelpMenuBar;
 
-// All of the program's module-level state that the main window and the other
-// windows share. Each value has one owner that writes it; the comments say
-// who. Start-up gives them their start values (app/ModuleValues.h); the
-// settings file's records live with the settings file (app/Settings.h).
+// State kept outside the windows for the whole run, shared by the main
+// window and the others. Start-up gives each its first value
+// (app/ModuleValues.h); the settings file's records live with the settings
+// file (app/Settings.h).
 
 // Source of the random turns at "Scramble"; made when the application opens.
 extern std::shared_ptr<fw::Random> Rnd;
 // Swallows the one Action the "Retina" box raises while it opens.
 extern bool IgnoreFirstRetinaAction;
-// The main window's top and left in screen coordinates.
+// Where the main window stands on the screen: kept current as it moves,
+// saved when it closes.
 extern int32_t WinTop;
 extern int32_t WinLeft;
-// "Rotate": random turns at "Scramble" and turning by double-click.
+// The "Rotate" box: whether scrambling turns pieces at random and a
+// double-click turns one.
 extern bool UseRotation;
-// 1, or 2 for "Retina"; 0 when a settings file lacked its line (cut like 2).
+// The capture scale "Retina" sets: 1 captures the board's tiles at screen
+// resolution, 2 at double. A settings file without the line leaves 0, which
+// cutting treats as 2.
 extern int32_t ScaleFactor;
-// After a scramble, Slots[j] is the piece dealt onto home slot j.
+// The last scramble's deal: home slot j got piece Slots[j].
 extern std::vector<int32_t> Slots;
-// The picture decoded from the last chosen file, and board points per pixel.
+// The last picture the player chose, decoded, and how many board points one
+// of its pixels covers.
 extern std::shared_ptr<fw::Picture> SourcePicture;
 extern double PictureScale;
 // The count of the counting pass in progress, and the count it last showed.

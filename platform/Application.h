@@ -48,8 +48,8 @@ private:
 
 // Start-up and shut-down, called by main in this order.
 void RuntimeInit(int& argc, char** argv);
-// The helper receives a routine of one pointer argument and its argument; the
-// framework calls it to run code under its exception handling.
+// The framework passes the helper a function taking one pointer, and that
+// pointer, when it runs code under its exception handling.
 using ExceptionHelper = void (*)(void* routine, void* argument);
 void RuntimeSetExceptionHelper(ExceptionHelper helper);
 void RuntimeInitExternalClasses();

@@ -21,7 +21,6 @@ public:
     // Action as setting Value does.
     int32_t State() const { return m_state; }
     void SetState(int32_t state);
-    void SetTextUnit(int32_t unit);
 
     std::function<void(CheckBox&)> OnAction;
     // A click: toggles the value (which raises Action). Ignored while the

@@ -23,7 +23,7 @@ public:
     void SetMacType(const std::string& v) { m_macType = v; }
     const std::string& MacCreator() const { return m_macCreator; }
     void SetMacCreator(const std::string& v) { m_macCreator = v; }
-    // Registers the type with the framework (the first time) and gives its Name.
+    // Gives the type's Name; the first call also registers the type.
     std::string ToText();
     // Whether a file name carries one of the extensions, ignoring case.
     bool Matches(const std::string& fileName) const;

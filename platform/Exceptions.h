@@ -7,9 +7,9 @@
 
 namespace fw {
 
-// Failures inside the framework are exceptions of these classes. The program's
-// own code catches none of them; the event dispatcher reports an unhandled one
-// and quits with status 1.
+// Failures inside the framework are exceptions of these classes. Game code
+// lets them pass; the event dispatcher reports one that escapes a handler and
+// quits with status 1.
 class RuntimeException : public std::runtime_error {
 public:
     RuntimeException(std::string className, const std::string& message)

@@ -1,17 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
-
-// The C library's EOF macro would swallow the member EOF() below. <cstdio>
-// is included first so its include guard is spent and the macro cannot come
-// back; code that needs the C constant can use std::char_traits<char>::eof().
-#ifdef EOF
-#undef EOF
-#endif
 
 #include "platform/Object.h"
 
@@ -61,9 +53,8 @@ public:
     std::string ClassName() const override { return "TextInputStream"; }
 
     // True at the end of the text, after Close, and once reading has failed.
-    bool EOF();
-    // The same test under a name no macro can touch.
-    bool Eof() { return EOF(); }
+    // (Eof, like StyledTextPrinter's, because the C library owns EOF.)
+    bool Eof();
     // The next line without its line end; "" at the end.
     std::string ReadLine();
     // The next line, or nullopt when it is longer than `maxBytes` or the file

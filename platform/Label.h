@@ -13,9 +13,6 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
-    double TextSize() const;
-    void SetTextSize(double size);
-    void SetTextUnit(int32_t unit);
     // 0 left, 1 centred, 2 right.
     int32_t TextAlign() const { return m_textAlign; }
     void SetTextAlign(int32_t value);

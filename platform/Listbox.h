@@ -25,7 +25,6 @@ public:
     // Raises OutOfBoundsException for a row or column that does not exist.
     const std::string& Cell(int32_t row, int32_t column) const;
     void SetCell(int32_t row, int32_t column, const std::string& text);
-    void SetTextUnit(int32_t unit);
     // The rows of the property list's InitialValue: one row per line, cells
     // separated by tabs.
     void SetInitialValue(const std::string& text);

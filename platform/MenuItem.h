@@ -103,8 +103,4 @@ void RunMenuEnabling();
 // external classes.
 void RegisterMenuClasses();
 
-// Whether `name` is one of the framework's standard editing commands
-// (EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll).
-bool IsStandardEditCommand(const std::string& name);
-
 } // namespace fw

@@ -91,4 +91,19 @@ std::shared_ptr<T> RuntimeCheckCast(const std::shared_ptr<U>& p)
     return cast;
 }
 
+// A handler that calls `method` on `target` while the target lives and does
+// nothing afterwards (a handler with a result then gives its default, False
+// for a menu handler). Objects store such handlers to their own methods, so
+// holding the target strongly would keep it alive forever.
+template <class T, class R, class... Args>
+std::function<R(Args...)> WeakHandler(const std::shared_ptr<T>& target, R (T::*method)(Args...))
+{
+    std::weak_ptr<T> weak = target;
+    return [weak, method](Args... args) -> R {
+        if (auto self = weak.lock())
+            return ((*self).*method)(std::forward<Args>(args)...);
+        return R();
+    };
+}
+
 } // namespace fw

@@ -17,10 +17,11 @@ constexpr int32_t PrintedPageHeight = 720;
 
 // Shows the printer dialog (or asks the printer-dialog seam) and gives a
 // drawing context on the chosen printer, or nullptr when the player cancels.
-// When the printing library cannot be loaded it says so in a message box and
-// gives nullptr too, without a dialog.
+// When the printing library cannot be loaded (then without a dialog) or the
+// chosen printer does not start, a message box says so and it gives nullptr.
 // The print job ends when the last reference to the context is released (a
-// StyledTextPrinter made for it holds one too).
+// StyledTextPrinter made for it holds one too); a job that lost a page or
+// could not be finished is reported in a message box then.
 std::shared_ptr<Graphics> OpenPrinterDialog();
 
 // Cuts styled text into blocks for printing, page by page. A block never

@@ -7,10 +7,10 @@
 
 namespace fw {
 
-// Builds a property list in its stored byte encoding: a run of entries, each
-// the name in ASCII, one blank, then the value: an Int32 as 4 bytes big-endian,
-// a Boolean as 1 byte, a colour as 3 bytes (red, green, blue), a text as a
-// 4-byte big-endian length and its bytes.
+// Writes a property list in the bytes a window stores it as. Each entry is
+// its ASCII name and a blank, then the value: numbers and text lengths
+// big-endian in four bytes (a text's bytes follow its length), Booleans in
+// one, colours in three, red first.
 class PropertyList {
 public:
     PropertyList& Int(std::string_view name, int32_t value);

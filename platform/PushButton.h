@@ -20,7 +20,6 @@ public:
     // Escape presses the last button given Cancel True.
     bool Cancel() const;
     void SetCancel(bool value);
-    void SetTextUnit(int32_t unit);
     int32_t ButtonStyle() const { return m_buttonStyle; }
     void SetButtonStyle(int32_t value) { m_buttonStyle = value; }
 

@@ -14,7 +14,7 @@ public:
     Random();
     std::string ClassName() const override { return "Random"; }
 
-    // A whole number from low to high, both included.
+    // Uniform over [low, high]; both ends can come up.
     int32_t InRange(int32_t low, int32_t high);
 
 private:

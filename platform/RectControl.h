@@ -44,14 +44,16 @@ public:
     int32_t MouseX() const;
     int32_t MouseY() const;
 
-    void Refresh(bool eraseBackground = true);
+    // Schedules a redraw of the control, background first whatever the flag
+    // says (Qt has no redraw that keeps the old pixels; see Window::Refresh).
+    void Refresh(bool = true);
 
     // Text style of the controls that show text. "System" is the desktop's
     // UI font; a size of 0 is the font's default size.
     const std::string& TextFont() const { return m_textFont; }
     void SetTextFont(const std::string& value);
-    double FontSize() const { return m_textSize; }
-    void SetFontSize(double points);
+    double TextSize() const { return m_textSize; }
+    void SetTextSize(double points);
     bool Bold() const { return m_bold; }
     void SetBold(bool value);
     bool Italic() const { return m_italic; }
@@ -60,7 +62,7 @@ public:
     void SetUnderline(bool value);
     // 0 = points; other units are taken as points too.
     int32_t TextUnit() const { return m_textUnit; }
-    void SetTextUnitValue(int32_t value) { m_textUnit = value; }
+    void SetTextUnit(int32_t value) { m_textUnit = value; }
 
     // Platform internals.
     RectControlImpl* Impl() const { return m_impl.get(); }

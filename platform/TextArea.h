@@ -25,9 +25,6 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
-    // The styled text as HTML, for keeping or handing to another text area.
-    std::string StyledText() const;
-    void SetStyledText(const std::string& html);
 
     int32_t SelStart() const;
     void SetSelStart(int32_t value);
@@ -59,12 +56,8 @@ public:
     int32_t Alignment() const;
     void SetAlignment(int32_t value);
 
-    // The base font of text that carries no style of its own is the
-    // control's text style (TextFont, Bold, Italic, Underline of
-    // RectControl); TextSize is its size in points, 0 the desktop's default.
-    double TextSize() const { return FontSize(); }
-    void SetTextSize(double size) { SetFontSize(size); }
-    void SetTextUnit(int32_t unit) { SetTextUnitValue(unit); }
+    // Text that carries no style of its own takes the control's text style
+    // (TextFont, TextSize, Bold, Italic and Underline of RectControl).
     // The colours of text without a colour of its own and of the background.
     Color TextColor() const;
     void SetTextColor(Color value);

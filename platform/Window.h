@@ -16,6 +16,7 @@ namespace fw {
 
 class Control;
 class MenuBar;
+class MenuItem;
 class WindowImpl;
 
 // A text size that a window sets in code on a control, before the control's
@@ -88,8 +89,10 @@ public:
     // its own handlers stays alive until that handler returns. Closing a
     // closed window does nothing.
     void Close();
-    // Redraws the window (eraseBackground: background first).
-    void Refresh(bool eraseBackground = true);
+    // Schedules a redraw of the window and every control on it. Qt paints
+    // each widget's background before its content on every redraw, so there
+    // is no redraw without erasing: the flag callers pass changes nothing.
+    void Refresh(bool = true);
     void SetFocus();
 
     // The class name without its module prefix ("Window1" for
@@ -102,6 +105,14 @@ public:
 
     std::shared_ptr<MenuBar> GetMenuBar() const;
     void SetMenuBar(std::shared_ptr<MenuBar> bar);
+    // The item of that name anywhere in the window's menu bar, as class T:
+    // nullptr when there is none, an IllegalCastException when it is of
+    // another class. A window without a menu bar raises NilObjectException.
+    template <class T>
+    std::shared_ptr<T> MenuItemAs(const std::string& name) const
+    {
+        return RuntimeCheckCast<T>(MenuItemByName(name));
+    }
 
     // Makes a new control of class T owned by this window (not yet named).
     template <class T>
@@ -133,22 +144,18 @@ public:
 
     // A handler bound to a method of this window; it does nothing once the
     // window is gone.
-    template <class W, class C>
-    std::function<void(C&)> Bind(void (W::*method)(C&))
+    template <class W, class R, class... Args>
+    std::function<R(Args...)> Bind(R (W::*method)(Args...))
     {
-        std::weak_ptr<W> weak = std::static_pointer_cast<W>(shared_from_this());
-        return [weak, method](C& sender) {
-            if (auto self = weak.lock())
-                ((*self).*method)(sender);
-        };
+        return WeakHandler(std::static_pointer_cast<W>(shared_from_this()), method);
     }
 
-    // Creates a control of class T the one way every window does, in this
-    // order: the new object, its constructor, registration under `name`, the
-    // text size when one is given, TextUnit 0 on a control that shows text,
-    // the property list, and only then the handlers, so the laid-out values
-    // raise none of them. Each handler is a method of the window: one taking
-    // the control's class is bound to its Action, one taking Control& to Open.
+    // Makes a control of class T, registers it under `name`, lays it out and
+    // binds its handlers: the one way every window creates its controls. A
+    // text size given here and TextUnit 0 are set before the property list.
+    // Handlers are bound last because applying the list (a check box's Value,
+    // say) must not run them. Each handler is a method of the window: one
+    // taking the control's class handles Action, one taking Control& Open.
     template <class T, class... Handlers>
     std::shared_ptr<T> Place(const std::string& name, std::string_view properties, Handlers... handlers)
     {
@@ -182,6 +189,7 @@ protected:
 private:
     friend class WindowImpl;
     void Adopt(const std::shared_ptr<Control>& control);
+    std::shared_ptr<MenuItem> MenuItemByName(const std::string& name) const;
     template <class T, class SetSize, class... Handlers>
     std::shared_ptr<T> Assemble(const std::string& name, SetSize setSize, std::string_view properties,
         Handlers... handlers)

@@ -6,8 +6,8 @@
 #include "platform/Listbox.h"
 #include "platform/PushButton.h"
 
-// A canvas that follows the mouse while it is dragged, and turns its picture
-// a quarter turn on a double-click with an arrow or modifier key held.
+// A canvas the player drags around; double-clicked with an arrow, Option or
+// Control key held, it turns its picture by 90 degrees.
 class DraggableCanvas : public fw::Canvas {
 public:
     std::string ClassName() const override { return "DraggableCanvas"; }

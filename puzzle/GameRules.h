@@ -17,6 +17,16 @@ constexpr int32_t GridSize = 5;
 constexpr int32_t TileSize = 100;
 // The board's top-left corner in window coordinates; home slots tile it.
 constexpr int32_t BoardOrigin = 20;
+// The board's side in points, and the answer view's, which shows the whole
+// board shrunk.
+constexpr int32_t BoardSize = GridSize * TileSize;
+constexpr int32_t AnswerSize = 200;
+// The main window's content area in points.
+constexpr int32_t WindowWidth = 865;
+constexpr int32_t WindowHeight = 542;
+// A first run centres the window as if it were this tall: its content area
+// and about the room its title bar and menu bar take.
+constexpr int32_t CentringHeight = 580;
 // How far, in points along each axis, an upright piece may lie from its home
 // and still be pulled onto it.
 constexpr int32_t SnapTolerance = 20;
@@ -43,10 +53,10 @@ inline std::string IntText(int64_t value) { return fw::Str(value); }
 // position the player can reach makes the arithmetic undefined.
 inline int32_t SaturatingSub(int32_t a, int32_t b) { return fw::ToInt32(double(int64_t(a) - int64_t(b))); }
 
-// Whether an upright piece at (left, top) lies close enough to its home to be
-// pulled onto it. The offsets are taken as doubles and rounded to Int32 before
-// the comparison, the way the framework converts them; the rotation code is
-// read only once both offsets passed, and only the number 0 counts as upright.
+// Whether the snapping timer pulls the piece at (left, top) onto its home
+// slot: near it on both axes, and upright. The code cell is read as a number
+// here, so "-0" or an empty cell pass too, unlike in IsCorrectPiece; only
+// cells the game wrote itself reach either.
 inline bool SnapsHome(int32_t left, int32_t top, std::string_view homeLeft, std::string_view homeTop,
     std::string_view code)
 {
@@ -74,8 +84,9 @@ inline bool IsCorrectPiece(int32_t left, int32_t top, std::string_view homeLeft,
 
 enum class Turn { None, Clockwise, CounterClockwise };
 
-// Which way a double-click turns a piece, from the keyboard's state. A
-// clockwise key wins over a counter-clockwise one.
+// Which way a double-click turns a piece, from the keys held: right arrow or
+// Option clockwise, left arrow or Control the other way; holding keys of both
+// kinds turns it clockwise.
 inline Turn TurnFor(bool rightArrow, bool option, bool leftArrow, bool control)
 {
     if (rightArrow || option)

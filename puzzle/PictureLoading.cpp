@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
 #include "platform/Strings.h"
+#include "puzzle/GameRules.h"
 #include "puzzle/PicturePlugins.h"
 
 void InitFileTypes()
@@ -36,20 +37,22 @@ void LoadPictureOnto(fw::Canvas& board, fw::Canvas& answer)
     const int32_t h = SourcePicture->Height();
     const int32_t w = SourcePicture->Width();
     const int32_t m = h <= w ? h : w;
-    PictureScale = 500.0 / double(m);
-    const double answerScale = PictureScale / 2.5;
+    using GameRules::AnswerSize;
+    using GameRules::BoardSize;
+    PictureScale = double(BoardSize) / double(m);
+    const double answerScale = PictureScale / (double(BoardSize) / AnswerSize);
 
-    auto boardPicture = fw::NewPicture(500, 500, 32);
-    auto answerPicture = fw::NewPicture(200, 200, 32);
+    auto boardPicture = fw::NewPicture(BoardSize, BoardSize, 32);
+    auto answerPicture = fw::NewPicture(AnswerSize, AnswerSize, 32);
 
     // The conversion rounds to the nearest integer, so the quotient that comes
     // out a hair under m (m = 600 gives 599.9999999999999) still takes the
     // whole square and no edge row is lost.
-    const int32_t s = fw::ToInt32(200.0 / answerScale);
-    answerPicture->GetGraphics()->DrawPicture(SourcePicture, 0, 0, 200, 200, 0, 0, s, s);
+    const int32_t s = fw::ToInt32(AnswerSize / answerScale);
+    answerPicture->GetGraphics()->DrawPicture(SourcePicture, 0, 0, AnswerSize, AnswerSize, 0, 0, s, s);
     answer.SetBackdrop(answerPicture);
 
-    const int32_t t = fw::ToInt32(500.0 / PictureScale);
-    boardPicture->GetGraphics()->DrawPicture(SourcePicture, 0, 0, 500, 500, 0, 0, t, t);
+    const int32_t t = fw::ToInt32(BoardSize / PictureScale);
+    boardPicture->GetGraphics()->DrawPicture(SourcePicture, 0, 0, BoardSize, BoardSize, 0, 0, t, t);
     board.SetBackdrop(boardPicture);
 }

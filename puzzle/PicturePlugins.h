@@ -19,8 +19,7 @@ extern PluginEntryTableType PluginEntryTable;
 void LoadPicturePlugins();
 
 std::shared_ptr<fw::Picture> OpenAsJPEGMBS(const fw::FolderItem& file, bool allowDamaged);
-// A new picture turned a quarter turn counter-clockwise, a half turn, a
-// quarter turn clockwise; nil in, nil out.
+// Turned copies: 90 is counter-clockwise, 270 clockwise. Nil in, nil out.
 std::shared_ptr<fw::Picture> Rotate90MBS(const std::shared_ptr<fw::Picture>& picture);
 std::shared_ptr<fw::Picture> Rotate180MBS(const std::shared_ptr<fw::Picture>& picture);
 std::shared_ptr<fw::Picture> Rotate270MBS(const std::shared_ptr<fw::Picture>& picture);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Turns the pieces at random (when rotation is on), then deals them onto the
-// home slots in random order.
+// "Scramble"'s shuffle: random turns first if "Rotate" is on, then a random
+// deal of the pieces over the home slots.
 void ScramblePieces();
 void RandomRotatePieces();

@@ -2,94 +2,37 @@
 
 #include "module/Globals.h"
 #include "platform/PropertyPresets.h"
+#include "puzzle/GameRules.h"
 #include "puzzle/PictureLoading.h"
 #include "puzzle/Win1MenuBar.h"
 
+using fw::ControlFrame;
 using fw::PropertyList;
-using fw::RGB;
 
 namespace {
-
-constexpr fw::Color White = RGB(255, 255, 255);
-constexpr fw::Color Black = RGB(0, 0, 0);
-constexpr int32_t PieceCount = 25;
 
 // The scratch area's label: three words, two carriage returns between each.
 const std::string ScratchText = "Work\r\rScratch\r\rArea";
 const std::string TableHeading =
     "        Row          Position         x pos             y pos         rotation";
 
-// What every placed control of the window stores: its name and place, its
-// edge locks and the common designer settings.
-PropertyList Placed(const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height,
-    int32_t tabIndex, bool locked, const std::string& parent = "")
+// The main window's lists carry the control's name; everything but the
+// pieces and the board keeps its left and top edges.
+ControlFrame Named(const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height,
+    int32_t tabIndex, const std::string& parent = "", bool lockLeftTop = true)
 {
-    PropertyList p;
-    p.Text("Name", name).Int("Left", left).Int("Top", top).Int("Width", width).Int("Height", height)
-        .Bool("LockLeft", locked).Bool("LockTop", locked).Bool("LockRight", false).Bool("LockBottom", false)
-        .Int("TabIndex", tabIndex).Int("TabPanelIndex", 0).Bool("TabStop", true)
-        .Bool("Visible", true).Bool("Enabled", true).Bool("AutoDeactivate", true).Text("HelpTag", "")
-        .Text("InitialParent", parent);
-    return p;
-}
-
-PropertyList& FrameRectangle(PropertyList& p)
-{
-    return p.Colour("FillColor", White).Int("BorderWidth", 1)
-        .Colour("TopLeftColor", Black).Colour("BottomRightColor", Black);
-}
-
-PropertyList& PictureCanvas(PropertyList& p)
-{
-    return p.Bool("Transparent", true).Bool("AcceptFocus", false).Bool("AcceptTabs", false)
-        .Bool("UseFocusRing", true).Bool("DoubleBuffer", false).Bool("EraseBackground", true);
-}
-
-PropertyList& BoldSystemFont(PropertyList& p)
-{
-    return p.Text("TextFont", "System").Bool("Bold", true).Bool("Italic", false).Bool("Underline", false);
-}
-
-PropertyList& DataBinding(PropertyList& p)
-{
-    return p.Text("DataSource", "").Text("DataField", "");
-}
-
-PropertyList& LabelText(PropertyList& p, const std::string& text, int32_t align)
-{
-    p.Text("Text", text).Int("TextAlign", align).Colour("TextColor", Black);
-    BoldSystemFont(p);
-    p.Bool("Multiline", false).Bool("Selectable", false).Bool("Transparent", false);
-    return DataBinding(p);
-}
-
-PropertyList& Button(PropertyList& p, const std::string& caption)
-{
-    p.Text("Caption", caption).Bool("Default", true).Bool("Cancel", false).Int("ButtonStyle", 0);
-    return BoldSystemFont(p);
-}
-
-PropertyList& Check(PropertyList& p, const std::string& caption, bool value)
-{
-    p.Text("Caption", caption).Bool("Value", value).Int("State", value ? 1 : 0);
-    BoldSystemFont(p);
-    return DataBinding(p);
-}
-
-PropertyList TimerProperties(const std::string& name, int32_t period)
-{
-    PropertyList p;
-    p.Text("Name", name).Int("Mode", 0).Int("Period", period);
-    return p;
+    return { left, top, width, height, tabIndex, lockLeftTop, parent, name };
 }
 
 } // namespace
 
 fw::PropertyList PieceProperties(int32_t i)
 {
-    PropertyList p = Placed("Snaps", 19 + 100 * (i % 5), 19 + 100 * (i / 5), 100, 100, i, false, "Rectangle1");
-    p.Int("Index", i);
-    return PictureCanvas(p);
+    using namespace GameRules;
+    auto list = fw::CanvasProperties(Named("Snaps", HomeLeft(i) - 1, HomeTop(i) - 1, TileSize, TileSize, i,
+        "Rectangle1", false));
+    list.Int("Index", i);
+    return list;
 }
 
 void Window1Snaps::Constructor(int32_t index)
@@ -112,12 +55,6 @@ std::shared_ptr<Window1> Window1Instance()
     return fw::ImplicitInstance<Window1>(Window1::FullClassName);
 }
 
-template <class T>
-std::shared_ptr<T> Window1::MenuNamed(const char* name) const
-{
-    return fw::RuntimeCheckCast<T>(fw::Deref(GetMenuBar(), "menu bar").Lookup(name));
-}
-
 std::shared_ptr<fw::Rectangle> Window1::Rectangle1() const { return ControlAs<fw::Rectangle>("Rectangle1"); }
 std::shared_ptr<DraggableCanvas> Window1::Snaps(int32_t index) const
 {
@@ -137,29 +74,20 @@ std::shared_ptr<fw::Label> Window1::MyCorrect() const { return ControlAs<fw::Lab
 std::shared_ptr<fw::Timer> Window1::CountEm() const { return ControlAs<fw::Timer>("CountEm"); }
 std::shared_ptr<fw::CheckBox> Window1::CB2() const { return ControlAs<fw::CheckBox>("CB2"); }
 
-std::shared_ptr<fw::MenuItem> Window1::HelpMenu() const { return MenuNamed<fw::MenuItem>("HelpMenu"); }
-std::shared_ptr<fw::AppleMenuItem> Window1::HelpAboutBox() const { return MenuNamed<fw::AppleMenuItem>("HelpAboutBox"); }
-std::shared_ptr<fw::MenuItem> Window1::HelpShowHelp() const { return MenuNamed<fw::MenuItem>("HelpShowHelp"); }
-std::shared_ptr<fw::MenuBar> Window1::CheckforUpdateMenu() const { return MenuNamed<fw::MenuBar>("CheckforUpdateMenu"); }
-std::shared_ptr<fw::MenuItem> Window1::CheckforUpdateCheckNow() const { return MenuNamed<fw::MenuItem>("CheckforUpdateCheckNow"); }
-std::shared_ptr<fw::MenuItem> Window1::EditMenu() const { return MenuNamed<fw::MenuItem>("EditMenu"); }
-std::shared_ptr<fw::MenuItem> Window1::EditSelectAll() const { return MenuNamed<fw::MenuItem>("EditSelectAll"); }
-std::shared_ptr<fw::MenuItem> Window1::UntitledMenu0() const { return MenuNamed<fw::MenuItem>("UntitledMenu0"); }
-std::shared_ptr<fw::MenuItem> Window1::EditClear() const { return MenuNamed<fw::MenuItem>("EditClear"); }
-std::shared_ptr<fw::MenuItem> Window1::EditPaste() const { return MenuNamed<fw::MenuItem>("EditPaste"); }
-std::shared_ptr<fw::MenuItem> Window1::EditCopy() const { return MenuNamed<fw::MenuItem>("EditCopy"); }
-std::shared_ptr<fw::MenuItem> Window1::EditCut() const { return MenuNamed<fw::MenuItem>("EditCut"); }
-std::shared_ptr<fw::MenuItem> Window1::UntitledMenu1() const { return MenuNamed<fw::MenuItem>("UntitledMenu1"); }
-std::shared_ptr<fw::MenuItem> Window1::EditUndo() const { return MenuNamed<fw::MenuItem>("EditUndo"); }
-std::shared_ptr<fw::MenuItem> Window1::FileMenu() const { return MenuNamed<fw::MenuItem>("FileMenu"); }
-std::shared_ptr<fw::QuitMenuItem> Window1::FileQuit() const { return MenuNamed<fw::QuitMenuItem>("FileQuit"); }
-std::shared_ptr<fw::MenuItem> Window1::UntitledSeparator() const { return MenuNamed<fw::MenuItem>("UntitledSeparator"); }
-std::shared_ptr<fw::MenuItem> Window1::FilePrintHelp() const { return MenuNamed<fw::MenuItem>("FilePrintHelp"); }
+std::shared_ptr<fw::MenuItem> Window1::HelpMenu() const { return MenuItemAs<fw::MenuItem>("HelpMenu"); }
+std::shared_ptr<fw::AppleMenuItem> Window1::HelpAboutBox() const { return MenuItemAs<fw::AppleMenuItem>("HelpAboutBox"); }
+std::shared_ptr<fw::MenuItem> Window1::HelpShowHelp() const { return MenuItemAs<fw::MenuItem>("HelpShowHelp"); }
+std::shared_ptr<fw::MenuBar> Window1::CheckforUpdateMenu() const { return MenuItemAs<fw::MenuBar>("CheckforUpdateMenu"); }
+std::shared_ptr<fw::MenuItem> Window1::CheckforUpdateCheckNow() const { return MenuItemAs<fw::MenuItem>("CheckforUpdateCheckNow"); }
+std::shared_ptr<fw::MenuItem> Window1::FileMenu() const { return MenuItemAs<fw::MenuItem>("FileMenu"); }
+std::shared_ptr<fw::QuitMenuItem> Window1::FileQuit() const { return MenuItemAs<fw::QuitMenuItem>("FileQuit"); }
+std::shared_ptr<fw::MenuItem> Window1::UntitledSeparator() const { return MenuItemAs<fw::MenuItem>("UntitledSeparator"); }
+std::shared_ptr<fw::MenuItem> Window1::FilePrintHelp() const { return MenuItemAs<fw::MenuItem>("FilePrintHelp"); }
 
 void Window1::Layout()
 {
     SetMenuBar(Win1MenuBarInstance());
-    fw::RuntimeMassPropertySetter(*this, fw::WindowProperties("Tavrine", 865, 542, 0, true));
+    fw::RuntimeMassPropertySetter(*this, fw::WindowProperties("Tavrine", GameRules::WindowWidth, GameRules::WindowHeight, 0, true));
 }
 
 void Window1::CreateControls()
@@ -170,64 +98,53 @@ void Window1::CreateControls()
 
 void Window1::CreateControls0()
 {
-    PropertyList r1 = Placed("Rectangle1", 19, 19, 601, 502, 14, true);
-    Place<fw::Rectangle>("Rectangle1", FrameRectangle(r1));
+    Place<fw::Rectangle>("Rectangle1", fw::FramedRectangleProperties(Named("Rectangle1", 19, 19, 601, 502, 14)));
 
     // The pieces form one control array: each constructor takes its index.
-    for (int32_t i = 0; i < PieceCount; ++i) {
+    for (int32_t i = 0; i < GameRules::PieceCount; ++i) {
         auto piece = New<Window1Snaps>();
         piece->Constructor(i);
         AddControl(piece, "Snaps");
         fw::RuntimeMassPropertySetter(*piece, PieceProperties(i));
     }
 
-    PropertyList l2 = Placed("Label2", 518, 19, 100, 400, 25, true, "Rectangle1");
-    Place<fw::Label>("Label2", fw::TextSize { 18 }, LabelText(l2, ScratchText, 1));
+    Place<fw::Label>("Label2", fw::TextSize { 18 },
+        fw::LabelProperties(Named("Label2", 518, 19, 100, 400, 25, "Rectangle1"), ScratchText, "System", true, 1, false));
+    using GameRules::BoardOrigin, GameRules::BoardSize;
+    Place<fw::Canvas>("Canvas1",
+        fw::CanvasProperties(Named("Canvas1", BoardOrigin, BoardOrigin, BoardSize, BoardSize, 26, "Rectangle1", false)));
+    Place<fw::PushButton>("MyScramble", fw::ButtonProperties(Named("MyScramble", 694, 287, 100, 20, 1), "Scramble", true),
+        &Window1::MyScramble_Action);
 
-    PropertyList c1 = Placed("Canvas1", 20, 20, 500, 500, 26, false, "Rectangle1");
-    Place<fw::Canvas>("Canvas1", PictureCanvas(c1));
-
-    PropertyList s = Placed("MyScramble", 694, 287, 100, 20, 1, true);
-    Place<fw::PushButton>("MyScramble", Button(s, "Scramble"), &Window1::MyScramble_Action);
-
-    PropertyList lb = Placed("LB1", 888, 134, 436, 406, 7, true);
+    PropertyList lb = fw::ControlProperties(Named("LB1", 888, 134, 436, 406, 7));
     lb.Int("ColumnCount", 5).Text("ColumnWidths", "").Bool("HasHeading", false).Int("HeadingIndex", -1)
         .Text("InitialValue", "").Bool("Border", true).Bool("ScrollBarVertical", true)
         .Bool("ScrollbarHorizontal", false).Bool("AutoHideScrollbars", true)
         .Int("GridLinesHorizontal", 2).Int("GridLinesVertical", 2).Int("DefaultRowHeight", -1)
         .Int("_ScrollWidth", -1).Int("_ScrollOffset", 0).Int("SelectionType", 0)
         .Bool("RequiresSelection", false).Bool("Hierarchical", false).Bool("EnableDrag", false)
-        .Bool("EnableDragReorder", false).Bool("ColumnsResizable", false).Bool("UseFocusRing", true)
-        .Text("TextFont", "System").Bool("Bold", false).Bool("Italic", false).Bool("Underline", false);
-    Place<fw::Listbox>("LB1", DataBinding(lb));
+        .Bool("EnableDragReorder", false).Bool("ColumnsResizable", false).Bool("UseFocusRing", true);
+    fw::FontProperties(lb, "System", false);
+    Place<fw::Listbox>("LB1", fw::NoDataBinding(lb));
 }
 
 void Window1::CreateControls1()
 {
-    PropertyList l1 = Placed("Label1", 888, 115, 436, 20, 8, true);
-    Place<fw::Label>("Label1", LabelText(l1, TableHeading, 0));
-
-    PropertyList r2 = Placed("Rectangle2", 643, 19, 200, 200, 12, true);
-    Place<fw::Rectangle>("Rectangle2", FrameRectangle(r2));
-
-    PropertyList c2 = Placed("Canvas2", 643, 19, 200, 200, 0, true, "Rectangle2");
-    Place<fw::Canvas>("Canvas2", PictureCanvas(c2));
-
-    Place<fw::Timer>("Timer1", TimerProperties("Timer1", 50), &Window1::Timer1_Action);
-
-    PropertyList n = Placed("MyNew", 694, 333, 100, 20, 15, true);
-    Place<fw::PushButton>("MyNew", Button(n, "New"), &Window1::MyNew_Action);
-
-    PropertyList cb1 = Placed("CB1", 651, 377, 69, 20, 16, true);
-    Place<fw::CheckBox>("CB1", Check(cb1, "Rotate", true), &Window1::CB1_Action, &Window1::CB1_Open);
-
-    PropertyList mc = Placed("MyCorrect", 696, 404, 100, 74, 17, true);
-    Place<fw::Label>("MyCorrect", fw::TextSize { 50 }, LabelText(mc, "0", 1));
-
-    Place<fw::Timer>("CountEm", TimerProperties("CountEm", 100), &Window1::CountEm_Action);
-
-    PropertyList cb2 = Placed("CB2", 772, 377, 69, 20, 18, true);
-    Place<fw::CheckBox>("CB2", Check(cb2, "Retina", false), &Window1::CB2_Action, &Window1::CB2_Open);
+    Place<fw::Label>("Label1",
+        fw::LabelProperties(Named("Label1", 888, 115, 436, 20, 8), TableHeading, "System", true, 0, false));
+    Place<fw::Rectangle>("Rectangle2", fw::FramedRectangleProperties(Named("Rectangle2", 643, 19, 200, 200, 12)));
+    using GameRules::AnswerSize;
+    Place<fw::Canvas>("Canvas2", fw::CanvasProperties(Named("Canvas2", 643, 19, AnswerSize, AnswerSize, 0, "Rectangle2")));
+    Place<fw::Timer>("Timer1", fw::TimerProperties("Timer1", 50), &Window1::Timer1_Action);
+    Place<fw::PushButton>("MyNew", fw::ButtonProperties(Named("MyNew", 694, 333, 100, 20, 15), "New", true),
+        &Window1::MyNew_Action);
+    Place<fw::CheckBox>("CB1", fw::CheckBoxProperties(Named("CB1", 651, 377, 69, 20, 16), "Rotate", true),
+        &Window1::CB1_Action, &Window1::CB1_Open);
+    Place<fw::Label>("MyCorrect", fw::TextSize { 50 },
+        fw::LabelProperties(Named("MyCorrect", 696, 404, 100, 74, 17), "0", "System", true, 1, false));
+    Place<fw::Timer>("CountEm", fw::TimerProperties("CountEm", 100), &Window1::CountEm_Action);
+    Place<fw::CheckBox>("CB2", fw::CheckBoxProperties(Named("CB2", 772, 377, 69, 20, 18), "Retina", false),
+        &Window1::CB2_Action, &Window1::CB2_Open);
 }
 
 void LoadPuzzlePicture()

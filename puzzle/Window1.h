@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "module/EditMenuItems.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/Label.h"
@@ -14,9 +15,10 @@
 #include "platform/Window.h"
 #include "puzzle/DraggableCanvas.h"
 
-// The game's main window: the board, the answer view, the 25 pieces, the
-// buttons, check boxes, count label, timers and the hidden piece table.
-class Window1 : public fw::Window, public PieceBoard {
+// The main window, and with it the game: every piece, view and button is
+// one of its controls. The piece table LB1 lies beyond its right edge, so it
+// works without being seen.
+class Window1 : public fw::Window, public PieceBoard, public EditMenuItems<Window1> {
 public:
     static constexpr const char* FullClassName = "Window1.Window1";
     std::string ClassName() const override { return FullClassName; }
@@ -48,21 +50,12 @@ public:
     void CB2_Action(fw::CheckBox& sender);
     void CB2_Open(fw::Control& sender);
 
-    // Menu-item accessors.
+    // Menu-item accessors (the Edit menu's come from EditMenuItems).
     std::shared_ptr<fw::MenuItem> HelpMenu() const;
     std::shared_ptr<fw::AppleMenuItem> HelpAboutBox() const;
     std::shared_ptr<fw::MenuItem> HelpShowHelp() const;
     std::shared_ptr<fw::MenuBar> CheckforUpdateMenu() const;
     std::shared_ptr<fw::MenuItem> CheckforUpdateCheckNow() const;
-    std::shared_ptr<fw::MenuItem> EditMenu() const;
-    std::shared_ptr<fw::MenuItem> EditSelectAll() const;
-    std::shared_ptr<fw::MenuItem> UntitledMenu0() const;
-    std::shared_ptr<fw::MenuItem> EditClear() const;
-    std::shared_ptr<fw::MenuItem> EditPaste() const;
-    std::shared_ptr<fw::MenuItem> EditCopy() const;
-    std::shared_ptr<fw::MenuItem> EditCut() const;
-    std::shared_ptr<fw::MenuItem> UntitledMenu1() const;
-    std::shared_ptr<fw::MenuItem> EditUndo() const;
     std::shared_ptr<fw::MenuItem> FileMenu() const;
     std::shared_ptr<fw::QuitMenuItem> FileQuit() const;
     std::shared_ptr<fw::MenuItem> UntitledSeparator() const;
@@ -76,10 +69,6 @@ protected:
     void Event_Open() override;
     void Event_Close() override;
     void Event_Moved() override;
-
-private:
-    template <class T>
-    std::shared_ptr<T> MenuNamed(const char* name) const;
 };
 
 // The main window's piece class: a DraggableCanvas made with its control index.
@@ -92,8 +81,8 @@ public:
     void Constructor();
 };
 
-// The stored layout of piece `index`: a transparent 100 by 100 canvas one
-// point left of and above its home slot, inside the board's frame.
+// The stored layout of piece `index`: a transparent, tile-sized canvas inside
+// the board's frame, at its home slot shifted a point up and to the left.
 fw::PropertyList PieceProperties(int32_t index);
 
 // The main window, created when none is open.

@@ -5,20 +5,8 @@
 #include "platform/System.h"
 #include "windows/Links.h"
 
-namespace {
-
 using fw::ButtonProperties;
-using fw::ControlFrame;
-
-fw::PropertyList LabelProperties(const ControlFrame& frame, const std::string& text, const char* font, bool bold,
-    int32_t align, bool multiline)
-{
-    auto list = fw::LabelProperties(frame, text, font, bold, align);
-    list.Bool("Multiline", multiline).Colour("TextColor", fw::RGB(0, 0, 0));
-    return fw::EndLabelProperties(list);
-}
-
-} // namespace
+using fw::LabelProperties;
 
 void AboutBox::Layout()
 {
@@ -27,9 +15,9 @@ void AboutBox::Layout()
 
 void AboutBox::CreateControls0()
 {
-    Place<fw::PushButton>("PushButton1", ButtonProperties({ 72, 180, 120, 21, 0 }, "Email Author", true, false),
+    Place<fw::PushButton>("PushButton1", ButtonProperties({ 72, 180, 120, 21, 0 }, "Email Author", false),
         &AboutBox::PushButton1_Action);
-    Place<fw::PushButton>("PushButton2", ButtonProperties({ 72, 217, 120, 21, 1 }, "Visit Web Site", true, false),
+    Place<fw::PushButton>("PushButton2", ButtonProperties({ 72, 217, 120, 21, 1 }, "Visit Web Site", false),
         &AboutBox::PushButton2_Action);
     const std::string cr = "\r";
     Place<fw::Label>("StaticText2",
@@ -41,7 +29,7 @@ void AboutBox::CreateControls0()
         LabelProperties({ 72, 60, 56, 20, 4 }, "Version:", "Arial", true, 0, false));
     Place<fw::Label>("StaticText4", fw::TextSize { 12 },
         LabelProperties({ 130, 60, 62, 20, 5 }, "1.0.0 UB", "Arial", true, 2, false), &AboutBox::StaticText4_Open);
-    Place<fw::PushButton>("Kagi", ButtonProperties({ 67, 256, 130, 20, 6 }, "Support Halvory", false, false),
+    Place<fw::PushButton>("Kagi", ButtonProperties({ 67, 256, 130, 20, 6, false }, "Support Halvory", false),
         &AboutBox::Kagi_Action);
 }
 

@@ -3,15 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "module/EditMenuItems.h"
 #include "platform/MenuItem.h"
 #include "platform/PushButton.h"
 #include "platform/TextArea.h"
 #include "platform/Window.h"
 
-// The help window: the whole help text in one editable, scrollable styled
-// text area, with its own File and Edit menus. Edits live as long as the
-// window.
-class Help : public fw::Window {
+// The help window: one scrolling text area with the help text, and a menu
+// bar of its own. The player may edit the text; it is built afresh each time
+// the window opens, so nothing typed is kept.
+class Help : public fw::Window, public EditMenuItems<Help> {
 public:
     static constexpr const char* FullClassName = "Help.Help";
     std::string ClassName() const override { return FullClassName; }
@@ -24,24 +25,16 @@ public:
     void PushButton1_Action(fw::PushButton& sender);
     void TextArea1_Open(fw::Control& sender);
 
-    // Menu-item accessors: the items of the window's menu bar by name.
-    std::shared_ptr<fw::MenuItem> EditMenu() const;
-    std::shared_ptr<fw::MenuItem> EditSelectAll() const;
-    std::shared_ptr<fw::MenuItem> UntitledMenu0() const;
-    std::shared_ptr<fw::MenuItem> EditClear() const;
-    std::shared_ptr<fw::MenuItem> EditPaste() const;
-    std::shared_ptr<fw::MenuItem> EditCopy() const;
-    std::shared_ptr<fw::MenuItem> EditCut() const;
-    std::shared_ptr<fw::MenuItem> UntitledMenu1() const;
-    std::shared_ptr<fw::MenuItem> EditUndo() const;
+    // Menu-item accessors (the Edit menu's come from EditMenuItems).
     std::shared_ptr<fw::MenuItem> FileMenu() const;
     std::shared_ptr<fw::MenuItem> FilePrint() const;
 
-    // Menu handlers. The text area itself copies and selects; these only keep
-    // their items enabled and report the command handled.
+    // Menu handlers. Copying and selecting are done by the text area through
+    // the framework's edit commands; these just keep the items on and return
+    // True, so the choice counts as handled.
     bool EditCopy_Action();
     bool EditSelectAll_Action();
-    // "Print Help" of this window: prints the text and leaves the window open.
+    // This window's "Print Help": unlike App's, it keeps the window open.
     bool FilePrint_Action();
 
 protected:
@@ -49,14 +42,10 @@ protected:
     void CreateControls() override { CreateControls0(); }
     void CreateControls0();
     void AddMenuHandlers() override;
-
-private:
-    std::shared_ptr<fw::MenuItem> MenuNamed(const char* name) const;
 };
 
 // The help window, created when none is open.
 inline std::shared_ptr<Help> HelpInstance() { return fw::ImplicitInstance<Help>(Help::FullClassName); }
 
-// The help text as the window lays it out: paragraphs separated by one empty
-// line (two carriage returns).
+// The help text, its paragraphs set apart by "\r\r" (a blank line between).
 const std::string& HelpText();

@@ -5,7 +5,7 @@
 #include "platform/MenuItem.h"
 
 // The help window's menu bar: File with "Print Help", and the Edit menu for
-// the help text. One object serves every help window of the run.
+// the help text. Built once; every help window of the run shows the same one.
 class HelpMenuBar : public fw::MenuBar {
 public:
     std::string ClassName() const override { return "HelpMenuBar"; }
@@ -16,5 +16,5 @@ public:
     void Untitled1();
 };
 
-// The shared help menu bar, built on the first call and kept for the run.
+// The help menu bar, built when first asked for.
 std::shared_ptr<HelpMenuBar> HelpMenuBarInstance();

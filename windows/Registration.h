@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the classes of the help, about, version and update windows and
-// of the help menu bar with the framework.
+// Tells the framework about every class in windows/ (the four windows and
+// the help menu bar), so it can make them by name.
 void RegisterSecondaryWindowClasses();

@@ -6,9 +6,9 @@
 
 #include "platform/Strings.h"
 
-// The update document as the update check reads it: no XML parser, just the
-// first text between an element's start and end tag, character for
-// character. Plain functions over text so they can be tested and fuzzed
+// Reading the update check's answer. The document is a handful of flat
+// elements on our own server, so plain text search does instead of an XML
+// parser. Plain functions over text, so they can be tested and fuzzed
 // without a window.
 namespace UpdateDocument {
 
@@ -17,19 +17,20 @@ fw::String startTag(std::string_view name);
 // "</" name ">".
 fw::String endTag(std::string_view name);
 
-// The text between the first start tag of `name` and the first end tag at or
-// after the position right behind it. Nothing is trimmed or decoded. A
-// missing start tag makes the search start at position Len(start tag); a
-// missing end tag gives "".
+// The raw text of element `name`, as sent: what lies between its first
+// "<name>" and the next "</name>". Without an end tag it is "". Without the
+// start tag, reading begins at character Len("<name>"), as if the tag had
+// stood at position 0: a misspelt tag gives junk, never a failure.
 fw::String returnValue(std::string_view data, std::string_view name);
 
-// Whether the document's version names the running one: the first three
-// dot-separated fields, each read with Val, equal major, minor and bug. The
-// comparison stops at the first field that differs and never reads a fourth.
+// Whether `versionText` names the running version: its first three fields
+// read as numbers equal major, minor and bug. A missing field reads as 0 and
+// anything past the third is ignored, so "1.3" and "1.3.0.7" both name
+// 1.3.0. Older counts as different: any other version is offered.
 bool SameVersion(const std::string& versionText, int32_t major, int32_t minor, int32_t bug);
 
-// The offer's message: the version on offer, the running version and the
-// wording for a free or a paid upgrade.
+// The offer's message text, naming both versions; `free` picks the wording
+// of a free update over that of a paid one.
 fw::String OfferMessage(std::string_view version, std::string_view runningVersion, bool free);
 
 } // namespace UpdateDocument

@@ -13,45 +13,9 @@
 
 namespace {
 
-// The properties the three visible controls share, after their frame.
-fw::PropertyList CommonControlProperties(const fw::ControlFrame& frame)
-{
-    fw::PropertyList list;
-    list.Int("Left", frame.Left).Int("Top", frame.Top).Int("Width", frame.Width).Int("Height", frame.Height)
-        .Int("TabIndex", frame.TabIndex);
-    list.Bool("Enabled", true)
-        .Bool("Visible", true)
-        .Bool("LockLeft", true)
-        .Bool("LockTop", true)
-        .Bool("LockRight", false)
-        .Bool("LockBottom", false)
-        .Int("TabPanelIndex", 0)
-        .Bool("TabStop", true)
-        .Bool("AutoDeactivate", true)
-        .Text("HelpTag", "")
-        .Text("InitialParent", "");
-    return list;
-}
-
-fw::PropertyList StatusProperties()
-{
-    auto list = CommonControlProperties({ 20, 19, 266, 20, 0 });
-    list.Text("Text", "Checking for update...")
-        .Text("TextFont", "Arial")
-        .Int("TextAlign", 0)
-        .Colour("TextColor", fw::RGB(0, 0, 0))
-        .Bool("Bold", false)
-        .Bool("Italic", false)
-        .Bool("Underline", false)
-        .Bool("Multiline", false)
-        .Bool("Selectable", false)
-        .Bool("Transparent", false);
-    return list;
-}
-
 fw::PropertyList BarProperties()
 {
-    auto list = CommonControlProperties({ 20, 46, 260, 12, 1 });
+    auto list = fw::ControlProperties({ 20, 46, 260, 12, 1 });
     list.Int("Value", 0).Int("Maximum", 100);
     return list;
 }
@@ -60,20 +24,6 @@ fw::PropertyList SocketProperties()
 {
     fw::PropertyList list;
     list.Text("httpProxyAddress", "").Int("httpProxyPort", 0).Text("Address", "").Int("Port", 0).Bool("yield", false);
-    return list;
-}
-
-fw::PropertyList CancelProperties()
-{
-    auto list = CommonControlProperties({ 208, 80, 72, 20, 3 });
-    list.Text("Caption", "Cancel")
-        .Text("TextFont", "System")
-        .Bool("Bold", false)
-        .Bool("Italic", false)
-        .Bool("Underline", false)
-        .Bool("Default", true)
-        .Bool("Cancel", true)
-        .Int("ButtonStyle", 0);
     return list;
 }
 
@@ -91,22 +41,16 @@ void updateWindow::Layout()
 
 void updateWindow::CreateControls0()
 {
-    Place<fw::Label>("StaticText1", fw::TextSize { 12 }, StatusProperties());
+    Place<fw::Label>("StaticText1", fw::TextSize { 12 },
+        fw::LabelProperties({ 20, 19, 266, 20, 0 }, "Checking for update...", "Arial", false, 0, false));
     Place<fw::ProgressBar>("ProgressBar1", BarProperties());
+    // Place binds only Action and Open; the socket's two events are bound
+    // here, after its property list like every other handler.
     auto socket = Place<fw::HTTPSocket>("hp", SocketProperties());
-    // The socket's events carry more than the sender, so they are bound here
-    // through a weak reference, as Window::Bind does for one argument.
-    std::weak_ptr<updateWindow> weak = std::static_pointer_cast<updateWindow>(shared_from_this());
-    socket->OnPageReceived = [weak](fw::HTTPSocket& sender, const std::string& url, int32_t httpStatus,
-                                 const std::shared_ptr<fw::InternetHeaders>& headers, const std::string& content) {
-        if (auto self = weak.lock())
-            self->hp_PageReceived(sender, url, httpStatus, headers, content);
-    };
-    socket->OnError = [weak](fw::HTTPSocket& sender, int32_t code) {
-        if (auto self = weak.lock())
-            self->hp_Error(sender, code);
-    };
-    Place<fw::PushButton>("PushButton1", CancelProperties(), &updateWindow::PushButton1_Action);
+    socket->OnPageReceived = Bind(&updateWindow::hp_PageReceived);
+    socket->OnError = Bind(&updateWindow::hp_Error);
+    Place<fw::PushButton>("PushButton1", fw::ButtonProperties({ 208, 80, 72, 20, 3 }, "Cancel", true, true, false),
+        &updateWindow::PushButton1_Action);
 }
 
 std::shared_ptr<fw::Label> updateWindow::StaticText1() const { return ControlAs<fw::Label>("StaticText1"); }

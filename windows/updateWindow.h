@@ -9,16 +9,16 @@
 #include "platform/PushButton.h"
 #include "platform/Window.h"
 
-// The update window: one check for a newer version. Opening it requests the
-// update document; the answer either reports that the running version is
-// current or leads to the upgrade offer, and a network failure is reported
-// with the socket's code.
+// The update window lives for one check. Opening it sends the request; what
+// comes back decides the rest: "current" (a message, then it closes), an
+// upgrade offer, or a network error shown with the socket's code.
 class updateWindow : public fw::Window {
 public:
     static constexpr const char* FullClassName = "updateWindow.updateWindow";
     std::string ClassName() const override { return FullClassName; }
 
-    // While True, a current version closes the window without the message box.
+    // Set, a check that finds this version current closes without telling
+    // the player.
     bool automaticCheck() const { return m_automaticCheck; }
     void SetautomaticCheck(bool value) { m_automaticCheck = value; }
 
@@ -50,5 +50,5 @@ private:
     bool m_automaticCheck = false;
 };
 
-// The open update window, or a new one, whose opening starts the check.
+// The update window; making a new one (none open) starts a check.
 inline std::shared_ptr<updateWindow> updateWindowInstance() { return fw::ImplicitInstance<updateWindow>(updateWindow::FullClassName); }

@@ -186,7 +186,7 @@ bool TextInputStream::Fill()
     }
 }
 
-bool TextInputStream::EOF()
+bool TextInputStream::Eof()
 {
     return !Fill();
 }

@@ -1,5 +1,6 @@
-// The picture library: JPEG decoding, quarter and half turns and screen
-// capture, found by the framework through the texts of their declarations.
+// The picture library: decodes JPEG files, turns pictures in steps of 90
+// degrees and captures the screen. The framework binds its functions by
+// their declaration texts.
 #include <algorithm>
 #include <cerrno>
 #include <memory>

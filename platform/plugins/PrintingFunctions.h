@@ -13,15 +13,17 @@ struct PrintingFunctions {
 
     // With a file path, a job that writes a PDF file there; with nullptr, the
     // printer dialog is shown and the job prints on the chosen printer. Gives
-    // nullptr when the player cancels or the printer cannot start. The job
-    // lays pages out in points (72 per inch) from the printable area's
-    // top-left.
+    // nullptr only when the player cancels. The job lays pages out in points
+    // (72 per inch) from the printable area's top-left.
     void* (*Open)(const char* pdf) = nullptr;
-    // The QPainter drawing on the job's pages.
+    // The QPainter drawing on the job's pages; nullptr when the printer could
+    // not be started (the job must still be closed).
     void* (*Painter)(void* job) = nullptr;
-    void (*NewPage)(void* job) = nullptr;
-    // Ends the job, which finishes the document and sends it.
-    void (*Close)(void* job) = nullptr;
+    // Starts the next page; false when the printer did not take it.
+    bool (*NewPage)(void* job) = nullptr;
+    // Ends and frees the job, which finishes the document and sends it; false
+    // when the printer could not finish it.
+    bool (*Close)(void* job) = nullptr;
 
     static constexpr auto Slots()
     {
@@ -29,8 +31,8 @@ struct PrintingFunctions {
         return std::tuple {
             PluginSlot<T, void* (*)(const char*)> { "Print.Open(pdf as string) as ptr", &T::Open },
             PluginSlot<T, void* (*)(void*)> { "Print.Painter(job as ptr) as ptr", &T::Painter },
-            PluginSlot<T, void (*)(void*)> { "Print.NewPage(job as ptr)", &T::NewPage },
-            PluginSlot<T, void (*)(void*)> { "Print.Close(job as ptr)", &T::Close },
+            PluginSlot<T, bool (*)(void*)> { "Print.NewPage(job as ptr) as boolean", &T::NewPage },
+            PluginSlot<T, bool (*)(void*)> { "Print.Close(job as ptr) as boolean", &T::Close },
         };
     }
 };

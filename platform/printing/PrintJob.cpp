@@ -41,27 +41,27 @@ void* Open(const char* pdf)
             return nullptr;
     }
     PreparePrinter(job->Printer);
-    if (!job->Painter.begin(&job->Printer))
-        return nullptr;
+    // A printer that does not start still gives a job, so the caller can
+    // tell it from a cancelled dialog: its painter stays inactive.
+    job->Painter.begin(&job->Printer);
     return job.release();
 }
 
 void* Painter(void* job)
 {
-    return &static_cast<PrintJob*>(job)->Painter;
-}
-
-void NewPage(void* job)
-{
-    static_cast<PrintJob*>(job)->Printer.newPage();
-}
-
-void Close(void* job)
-{
     auto* printJob = static_cast<PrintJob*>(job);
-    if (printJob->Painter.isActive())
-        printJob->Painter.end();
-    delete printJob;
+    return printJob->Painter.isActive() ? &printJob->Painter : nullptr;
+}
+
+bool NewPage(void* job)
+{
+    return static_cast<PrintJob*>(job)->Printer.newPage();
+}
+
+bool Close(void* job)
+{
+    std::unique_ptr<PrintJob> printJob(static_cast<PrintJob*>(job));
+    return printJob->Painter.isActive() && printJob->Painter.end();
 }
 
 } // namespace

@@ -30,11 +30,6 @@ void CheckBox::SetState(int32_t state)
     RaiseAction();
 }
 
-void CheckBox::SetTextUnit(int32_t unit)
-{
-    SetTextUnitValue(unit);
-}
-
 void CheckBox::Click()
 {
     if (!Enabled())

@@ -65,8 +65,8 @@ template <class T>
 void TextStyle(Table& table)
 {
     table["TextFont"] = Text<T>(&T::SetTextFont);
-    table["TextSize"] = { PropertyType::Int32, [](Object& o, const PropertyValue& v) { As<T>(o).SetFontSize(std::get<int32_t>(v)); } };
-    table["TextUnit"] = { PropertyType::Int32, [](Object& o, const PropertyValue& v) { As<T>(o).SetTextUnitValue(std::get<int32_t>(v)); } };
+    table["TextSize"] = { PropertyType::Int32, [](Object& o, const PropertyValue& v) { As<T>(o).SetTextSize(std::get<int32_t>(v)); } };
+    table["TextUnit"] = { PropertyType::Int32, [](Object& o, const PropertyValue& v) { As<T>(o).SetTextUnit(std::get<int32_t>(v)); } };
     table["Bold"] = Bool<T>(&T::SetBold);
     table["Italic"] = Bool<T>(&T::SetItalic);
     table["Underline"] = Bool<T>(&T::SetUnderline);

@@ -64,21 +64,6 @@ void Label::SetText(const std::string& text)
     Refresh();
 }
 
-double Label::TextSize() const
-{
-    return FontSize();
-}
-
-void Label::SetTextSize(double size)
-{
-    SetFontSize(size);
-}
-
-void Label::SetTextUnit(int32_t unit)
-{
-    SetTextUnitValue(unit);
-}
-
 void Label::SetTextAlign(int32_t value)
 {
     m_textAlign = value;

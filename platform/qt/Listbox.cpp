@@ -90,11 +90,6 @@ void Listbox::SetCell(int32_t row, int32_t column, const std::string& text)
         ShowCell(table, row, column, text);
 }
 
-void Listbox::SetTextUnit(int32_t unit)
-{
-    SetTextUnitValue(unit);
-}
-
 void Listbox::SetInitialValue(const std::string& text)
 {
     DeleteAllRows();

@@ -74,11 +74,6 @@ std::shared_ptr<MenuItem> MenuItem::Lookup(const std::string& name)
     return nullptr;
 }
 
-bool IsStandardEditCommand(const std::string& name)
-{
-    return EditCommands::IsEditCommand(name);
-}
-
 namespace {
 
 template <class T>

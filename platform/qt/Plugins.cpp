@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <map>
-#include <mutex>
 
 #include "platform/Exceptions.h"
 #include "platform/Picture.h"

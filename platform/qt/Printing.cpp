@@ -19,21 +19,31 @@ namespace fw {
 namespace {
 
 // A Graphics that owns its print job: releasing it ends the job, which
-// finishes the document and sends it.
+// finishes the document and sends it. The program prints through Graphics,
+// which has no way to say that a page failed, so a printer that refuses a
+// page or cannot finish the document is reported here, once, when the job
+// ends: such a printout must not look like one that came out whole.
 class PrinterGraphics : public Graphics {
 public:
-    PrinterGraphics(const PrintingFunctions& library, void* job)
-        : Graphics(std::make_unique<GraphicsImpl>(static_cast<QPainter*>(library.Painter(job)), PrintedPageWidth, PrintedPageHeight,
-              [newPage = library.NewPage, job] { newPage(job); }))
+    PrinterGraphics(const PrintingFunctions& library, void* job, QPainter* painter)
+        : Graphics(std::make_unique<GraphicsImpl>(painter, PrintedPageWidth, PrintedPageHeight,
+              [this] { m_pageFailed = !m_library.NewPage(m_job) || m_pageFailed; }))
         , m_library(library)
         , m_job(job)
     {
     }
-    ~PrinterGraphics() override { m_library.Close(m_job); }
+    ~PrinterGraphics() override
+    {
+        const bool finished = m_library.Close(m_job);
+        if (m_pageFailed || !finished)
+            MsgBox("The printout failed: the printer reported an error before the document was finished, so "
+                   "pages may be missing.");
+    }
 
 private:
     PrintingFunctions m_library;
     void* m_job;
+    bool m_pageFailed = false;
 };
 
 } // namespace
@@ -76,7 +86,13 @@ std::shared_ptr<Graphics> OpenPrinterDialog()
     }
     if (!job)
         return nullptr;
-    return std::make_shared<PrinterGraphics>(library, job);
+    auto* painter = static_cast<QPainter*>(library.Painter(job));
+    if (!painter) {
+        library.Close(job);
+        MsgBox("Nothing can be printed. The printer could not be started.");
+        return nullptr;
+    }
+    return std::make_shared<PrinterGraphics>(library, job, painter);
 }
 
 StyledTextPrinter::StyledTextPrinter(std::unique_ptr<StyledTextPrinterImpl> impl)

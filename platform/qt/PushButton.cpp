@@ -80,11 +80,6 @@ void PushButton::SetCancel(bool value)
         AssignRole(*this, *window, value, &WindowImpl::CancelButton, &WindowImpl::SetCancelButton);
 }
 
-void PushButton::SetTextUnit(int32_t unit)
-{
-    SetTextUnitValue(unit);
-}
-
 void PushButton::Push()
 {
     if (!Enabled())

@@ -63,8 +63,8 @@ QFont FontFor(const RectControl& control)
     const std::string& family = control.TextFont();
     if (!family.empty() && family != "System" && family != "SmallSystem")
         font.setFamily(ToQString(family));
-    if (control.FontSize() > 0)
-        font.setPixelSize(std::max(1, int(control.FontSize() + 0.5)));
+    if (control.TextSize() > 0)
+        font.setPixelSize(std::max(1, int(control.TextSize() + 0.5)));
     font.setBold(control.Bold());
     font.setItalic(control.Italic());
     font.setUnderline(control.Underline());
@@ -158,7 +158,7 @@ void RectControl::SetTextFont(const std::string& value)
     StyleChanged();
 }
 
-void RectControl::SetFontSize(double points)
+void RectControl::SetTextSize(double points)
 {
     m_textSize = points < 0 ? 0 : points;
     StyleChanged();

@@ -171,21 +171,6 @@ void TextArea::SetText(const std::string& text)
     SetAlignment(m_state->Alignment);
 }
 
-std::string TextArea::StyledText() const
-{
-    if (!m_state->Widget)
-        return "";
-    const QByteArray bytes = m_state->Widget->toHtml().toUtf8();
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
-
-void TextArea::SetStyledText(const std::string& html)
-{
-    if (!m_state->Widget)
-        return;
-    m_state->Widget->setHtml(QString::fromUtf8(html.data(), qsizetype(html.size())));
-}
-
 int32_t TextArea::SelStart() const
 {
     if (!m_state->Widget)

@@ -747,6 +747,11 @@ std::shared_ptr<MenuBar> Window::GetMenuBar() const
     return m_menuBar;
 }
 
+std::shared_ptr<MenuItem> Window::MenuItemByName(const std::string& name) const
+{
+    return Deref(m_menuBar, "menu bar").Lookup(name);
+}
+
 void Window::SetMenuBar(std::shared_ptr<MenuBar> bar)
 {
     m_menuBar = bar;
@@ -838,7 +843,6 @@ void Window::Restack()
     // Top first: inside one parent, earlier controls lie above later ones,
     // and a control's children lie above the control itself. A parent is
     // named by InitialParent; an unknown name means the window itself.
-    std::vector<RectControl*> placed;
     std::map<const RectControl*, std::vector<RectControl*>> children;
     std::vector<RectControl*> roots;
     for (const auto& control : m_controls) {

@@ -22,19 +22,6 @@ const std::vector<std::string> EveryLibrary { "tavrine_pictures", "tavrine_sound
 
 class LibraryFailureTest : public RealGameTest {
 protected:
-    // Waits for `text` on the game's error output (the message seam writes
-    // every message box there); False at the deadline.
-    bool WaitForErrorText(const GameProcess& game, const std::string& text)
-    {
-        const auto deadline = Clock::now() + WindowDeadline;
-        while (Clock::now() < deadline) {
-            if (game.Errors().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
     // A photo for the board: coloured stripes, so the puzzle is a real one.
     std::string BoardPicture()
     {

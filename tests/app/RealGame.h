@@ -292,6 +292,19 @@ protected:
     // A test that needs none of the TAVRINE_TEST_ variables returns false,
     // and runs where the build left the hooks out too.
     virtual bool NeedsTestHooks() const { return true; }
+
+    // Waits for `text` on the game's error output (the message seam writes
+    // every message box there); False at the deadline.
+    bool WaitForErrorText(const GameProcess& game, const std::string& text)
+    {
+        const auto deadline = Clock::now() + WindowDeadline;
+        while (Clock::now() < deadline) {
+            if (game.Errors().find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 };
 
 using Outcomes = std::map<std::string, int>;

@@ -1,4 +1,4 @@
-// The settings file: its grammar as read, what is written, and that nothing a
+// The settings file: how lines are read, what is written, and that nothing a
 // file holds can crash the reader or lose the saved settings.
 #include <algorithm>
 #include <cctype>
@@ -77,8 +77,8 @@ protected:
     }
 };
 
-// What the grammar of the settings file gives for a text, worked out apart
-// from the reader: the values a load from the start values leaves.
+// The values a load from the start values should leave for a text, worked
+// out by a second reader written apart from the game's, string by string.
 struct Expected {
     int32_t top = 0;
     int32_t left = 0;
@@ -108,7 +108,7 @@ std::string Lower(std::string text)
     return text;
 }
 
-Expected ByTheGrammar(const std::string& bytes)
+Expected ReferenceReading(const std::string& bytes)
 {
     Expected values;
     size_t at = 0;
@@ -297,9 +297,9 @@ TEST_F(SettingsTest, HostileFilesNeitherCrashNorHang)
     }
 }
 
-TEST_F(SettingsTest, RandomFilesGiveWhatTheGrammarSays)
+TEST_F(SettingsTest, RandomFilesLoadAsTheReferenceReaderSays)
 {
-    // Lines put together from the pieces that matter to the grammar, so most
+    // Lines put together from the pieces that matter to the reader, so most
     // files hold several directives, comments, odd keys and values, and all
     // three line ends.
     const char* starts[] = { "#", "#", "#", "'", "", "x", " #" };
@@ -317,7 +317,7 @@ TEST_F(SettingsTest, RandomFilesGiveWhatTheGrammarSays)
         for (int i = 0; i < lines; ++i)
             file += pick(starts) + pick(keys) + pick(gaps) + pick(values) + pick(ends);
         Load(file);
-        const Expected want = ByTheGrammar(file);
+        const Expected want = ReferenceReading(file);
         std::string shown;
         for (char c : file)
             shown += c == '\r' ? std::string("<CR>") : c == '\n' ? std::string("<LF>") : std::string(1, c);
@@ -343,7 +343,7 @@ TEST_F(SettingsTest, HugeFilesAreNotReadPastWhatTheyCanHold)
     ExpectFirstRunValues("a 64 GiB sparse file");
     EXPECT_LT(BytesRead() - before, 8LL << 20) << "reading went on past the line bound";
 
-    // A first character that ends the grammar stops reading at once, however
+    // A first line that is no "#" or "'" line stops reading at once, however
     // long the file.
     WriteSettings("x");
     fs::resize_file(SettingsPath(), 1ULL << 30, made);

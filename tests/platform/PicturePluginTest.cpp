@@ -130,7 +130,7 @@ TEST(PicturePluginTest, ALibraryThatIsMissingOrDoesNotMatchItsTableIsALoadErrorT
             "function \"Sound.Play(effect as ptr)\"" },
         { [] { fw::LoadPluginTable<PrintingFunctions>("tavrine_test_mismatch"); },
             "functions \"Print.Open(pdf as string) as ptr\", \"Print.Painter(job as ptr) as ptr\", "
-            "\"Print.NewPage(job as ptr)\", \"Print.Close(job as ptr)\"" },
+            "\"Print.NewPage(job as ptr) as boolean\", \"Print.Close(job as ptr) as boolean\"" },
     };
     for (const auto& [load, missing] : lacking)
         EXPECT_EQ(failureOf(load), "The plug-in library " + mismatched + " lacks the " + missing + reinstall);

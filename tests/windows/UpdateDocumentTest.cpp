@@ -46,11 +46,10 @@ TEST(UpdateDocumentRead, TheFirstElementWinsAndEarlierEndTagsArePassedOver)
     EXPECT_EQ(returnValue("<A>x<A>y</A>z</A>", "A"), "x<A>y");
 }
 
-TEST(UpdateDocumentRead, MisspeltAndMissingTagsFollowThePositionArithmetic)
+TEST(UpdateDocumentRead, MisspeltOrMissingTagsGiveJunkOrNothingButNeverFail)
 {
-    // A start tag with a blank is not found: the search then starts at the
-    // position equal to the start tag's length, so the text is what lies
-    // between there and the end tag.
+    // "<Free >" is not the start tag, so the text is read from character
+    // Len("<Free>") on, as if the tag had stood at position 0.
     EXPECT_EQ(returnValue("<Free >Yes</Free>", "Free"), " >Yes");
     EXPECT_EQ(returnValue("<Free attr=\"1\">Yes</Free>", "Free"), " attr=\"1\">Yes");
     // Tags are matched with their case.

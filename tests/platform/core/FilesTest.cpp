@@ -51,7 +51,7 @@ protected:
     static std::vector<std::string> AllLines(TextInputStream& stream)
     {
         std::vector<std::string> lines;
-        while (!stream.EOF())
+        while (!stream.Eof())
             lines.push_back(stream.ReadLine());
         EXPECT_EQ(stream.ReadLine(), "") << "reading past the end gives nothing";
         EXPECT_FALSE(stream.Failed());
@@ -183,7 +183,7 @@ TEST_F(FilesTest, TextLinesEndAtLfCrlfOrCr)
     TextInputStream stream("a\nb\n");
     stream.ReadLine();
     stream.Close();
-    EXPECT_TRUE(stream.EOF());
+    EXPECT_TRUE(stream.Eof());
     EXPECT_EQ(stream.ReadLine(), "");
 }
 
@@ -194,12 +194,12 @@ TEST_F(FilesTest, OpenAsTextFileReadsRegularFilesOnly)
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->ReadLine(), "#Window1Position 120,-40");
     EXPECT_EQ(stream->ReadLine(), "#UseRotation True");
-    EXPECT_TRUE(stream->EOF());
+    EXPECT_TRUE(stream->Eof());
 
     Write("empty", "");
     auto empty = FolderItem(PathOf("empty")).OpenAsTextFile();
     ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(empty->EOF());
+    EXPECT_TRUE(empty->Eof());
 
     EXPECT_EQ(FolderItem(PathOf("absent")).OpenAsTextFile(), nullptr);
     EXPECT_EQ(FolderItem(m_dir).OpenAsTextFile(), nullptr);
@@ -223,7 +223,7 @@ TEST_F(FilesTest, ATenMegabyteLineComesBackWhole)
     EXPECT_EQ(first.size(), line.size());
     EXPECT_TRUE(first == line);
     EXPECT_EQ(stream->ReadLine(), "end");
-    EXPECT_TRUE(stream->EOF());
+    EXPECT_TRUE(stream->Eof());
 }
 
 TEST_F(FilesTest, AFileIsReadAsTheLinesAreAskedFor)
@@ -248,7 +248,7 @@ TEST_F(FilesTest, AFileIsReadAsTheLinesAreAskedFor)
     EXPECT_FALSE(stream->Failed());
     EXPECT_EQ(stream->ReadLine(200000), std::nullopt);
     EXPECT_TRUE(stream->Failed());
-    EXPECT_TRUE(stream->EOF());
+    EXPECT_TRUE(stream->Eof());
     EXPECT_EQ(stream->ReadLine(), "");
     // Lines longer than the buffer but within the bound come whole, up to
     // the bound exactly, whether a line end or the file's end ends them.
@@ -259,7 +259,7 @@ TEST_F(FilesTest, AFileIsReadAsTheLinesAreAskedFor)
     EXPECT_EQ(wideStream->ReadLine(wide.size()), std::optional<std::string>(wide));
     EXPECT_EQ(wideStream->ReadLine(5), std::optional<std::string>("#next"));
     EXPECT_EQ(wideStream->ReadLine(wide.size() + 1), std::optional<std::string>(wide + "z"));
-    EXPECT_TRUE(wideStream->EOF());
+    EXPECT_TRUE(wideStream->Eof());
     EXPECT_FALSE(wideStream->Failed());
     TextInputStream exact("abc\nabcd");
     EXPECT_EQ(exact.ReadLine(3), std::optional<std::string>("abc"));
@@ -289,7 +289,7 @@ TEST_F(FilesTest, WrittenLinesReadBackExactly)
     auto in = file.OpenAsTextFile();
     ASSERT_NE(in, nullptr);
     int count = 0;
-    while (!in->EOF())
+    while (!in->Eof())
         ASSERT_EQ(in->ReadLine(), "line " + std::to_string(count++));
     EXPECT_EQ(count, 20000);
 }
