@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <QByteArrayView>
-#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -15,6 +14,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
+#include <QtEndian>
 #include <QtPlugin>
 
 namespace fw {
