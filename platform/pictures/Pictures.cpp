@@ -3,6 +3,7 @@
 // their declaration texts.
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +13,6 @@
 #include <unistd.h>
 
 #include <QImage>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/pictures/JpegDecoder.h"
 #include "platform/pictures/PictureData.h"
@@ -93,23 +90,10 @@ QImage DecodeFull(const Bytes& bytes, bool allowDamaged)
 enum class Turn { CounterClockwise, Half, Clockwise };
 
 // Exact permutations of the pixels: nothing is interpolated. The quarter
-// turns move blocks of 4 by 4 pixels at a time, read as four short rows and
-// written as four short rows of the turned picture, going along bands of
-// four rows so the rows being read stay in cache.
-#if defined(__SSE2__)
-inline void Transpose4(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3)
-{
-    const __m128i t0 = _mm_unpacklo_epi32(r0, r1);
-    const __m128i t1 = _mm_unpacklo_epi32(r2, r3);
-    const __m128i t2 = _mm_unpackhi_epi32(r0, r1);
-    const __m128i t3 = _mm_unpackhi_epi32(r2, r3);
-    r0 = _mm_unpacklo_epi64(t0, t1);
-    r1 = _mm_unpackhi_epi64(t0, t1);
-    r2 = _mm_unpacklo_epi64(t2, t3);
-    r3 = _mm_unpackhi_epi64(t2, t3);
-}
-#endif
-
+// turns move blocks of 2 by 2 pixels at a time, read as two short rows and
+// written as two short rows of the turned picture, going along bands of two
+// rows so the rows being read stay in cache. The half turn reverses groups of
+// four. Both are written so that the compiler makes vector code of them.
 QImage TurnImage(const QImage& source, Turn turn)
 {
     if (source.isNull())
@@ -134,12 +118,13 @@ QImage TurnImage(const QImage& source, Turn turn)
             const uint32_t* row = inRow(y);
             uint32_t* target = outRow(h - 1 - y);
             int x = 0;
-#if defined(__SSE2__)
             for (; x + 4 <= w; x += 4) {
-                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(target + (w - 4 - x)), _mm_shuffle_epi32(p, 0x1B));
+                uint32_t group[4], turned[4];
+                std::memcpy(group, row + x, sizeof group);
+                for (int i = 0; i < 4; ++i)
+                    turned[i] = group[3 - i];
+                std::memcpy(target + (w - 4 - x), turned, sizeof turned);
             }
-#endif
             for (; x < w; ++x)
                 target[w - 1 - x] = row[x];
         }
@@ -155,45 +140,35 @@ QImage TurnImage(const QImage& source, Turn turn)
         else
             outRow(w - 1 - x)[y] = pixel;
     };
-    const int fullW = w & ~3, fullH = h & ~3;
-    for (int y0 = 0; y0 < fullH; y0 += 4) {
-        const uint32_t* rows[4] = { inRow(y0), inRow(y0 + 1), inRow(y0 + 2), inRow(y0 + 3) };
-        for (int x0 = 0; x0 < fullW; x0 += 4) {
-#if defined(__SSE2__)
-            __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[0] + x0));
-            __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[1] + x0));
-            __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2] + x0));
-            __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[3] + x0));
+    const int fullW = w & ~1, fullH = h & ~1;
+    for (int y0 = 0; y0 < fullH; y0 += 2) {
+        const uint32_t* upper = inRow(y0);
+        const uint32_t* lower = inRow(y0 + 1);
+        for (int x0 = 0; x0 < fullW; x0 += 2) {
+            uint32_t top[2], bottom[2];
+            std::memcpy(top, upper + x0, sizeof top);
+            std::memcpy(bottom, lower + x0, sizeof bottom);
             if (clockwise) {
                 // Column x0 + i, read bottom to top, is row x0 + i from
-                // column h - 4 - y0 on.
-                Transpose4(r3, r2, r1, r0);
-                const int column = h - 4 - y0;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(outRow(x0) + column), r3);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(outRow(x0 + 1) + column), r2);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(outRow(x0 + 2) + column), r1);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(outRow(x0 + 3) + column), r0);
+                // column h - 2 - y0 on.
+                const uint32_t first[2] = { bottom[0], top[0] }, second[2] = { bottom[1], top[1] };
+                std::memcpy(outRow(x0) + (h - 2 - y0), first, sizeof first);
+                std::memcpy(outRow(x0 + 1) + (h - 2 - y0), second, sizeof second);
             } else {
                 // Column x0 + i, read top to bottom, is row w - 1 - x0 - i
                 // from column y0 on.
-                Transpose4(r0, r1, r2, r3);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(outRow(w - 1 - x0) + y0), r0);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(outRow(w - 2 - x0) + y0), r1);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(outRow(w - 3 - x0) + y0), r2);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(outRow(w - 4 - x0) + y0), r3);
+                const uint32_t first[2] = { top[0], bottom[0] }, second[2] = { top[1], bottom[1] };
+                std::memcpy(outRow(w - 1 - x0) + y0, first, sizeof first);
+                std::memcpy(outRow(w - 2 - x0) + y0, second, sizeof second);
             }
-#else
-            for (int dy = 0; dy < 4; ++dy)
-                for (int dx = 0; dx < 4; ++dx)
-                    place(x0 + dx, y0 + dy, rows[dy][x0 + dx]);
-#endif
         }
-        // The columns right of the last whole block.
-        for (int dy = 0; dy < 4; ++dy)
-            for (int x = fullW; x < w; ++x)
-                place(x, y0 + dy, rows[dy][x]);
+        // The column right of the last whole block.
+        for (int x = fullW; x < w; ++x) {
+            place(x, y0, upper[x]);
+            place(x, y0 + 1, lower[x]);
+        }
     }
-    // The rows below the last whole block.
+    // The row below the last whole block.
     for (int y = fullH; y < h; ++y) {
         const uint32_t* row = inRow(y);
         for (int x = 0; x < w; ++x)

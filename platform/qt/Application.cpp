@@ -19,7 +19,7 @@
 #include "platform/System.h"
 #include "platform/Version.h"
 #include "platform/Window.h"
-#include "platform/qt/LazyStandardIcons.h"
+#include "platform/qt/IconTheme.h"
 #include "platform/qt/PngFileIcons.h"
 #include "platform/qt/RuntimeInternal.h"
 #include "platform/qt/WindowImpl.h"
@@ -123,7 +123,7 @@ void RuntimeInit(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     InstallInputTracker();
     InstallPngFileIcons();
-    InstallLazyStandardIcons();
+    SkipFallbackOnlyIconTheme();
     RegisterFrameworkClasses();
 }
 

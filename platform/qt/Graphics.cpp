@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TAVRINE_AVX2_HALVING 1
 #include <immintrin.h>
 #endif
 
@@ -17,7 +19,6 @@
 #include "platform/Picture.h"
 #include "platform/qt/GraphicsImpl.h"
 #include "platform/qt/PictureImpl.h"
-#include "platform/qt/VectorCode.h"
 
 namespace fw {
 
@@ -113,80 +114,34 @@ void GraphicsImpl::NextPage()
 
 namespace {
 
-#if defined(__SSE2__)
-#if defined(__GNUC__) && defined(__x86_64__)
-// Qt's own drawing runs 256-bit vector code and may return with the upper
-// halves of the vector registers in use; plain SSE code run after that is
-// slowed several times over on many processors until they are cleared.
-__attribute__((target("avx"))) void ClearUpperVectorHalvesAvx()
+// The average of four premultiplied pixels, rounded to nearest: two channels
+// at a time in the 16-bit halves of a word (four bytes sum to under 2^10).
+inline uint32_t Average4(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 {
-    _mm256_zeroupper();
+    constexpr uint32_t mask = 0x00FF00FFu;
+    const uint32_t rb = (a & mask) + (b & mask) + (c & mask) + (d & mask) + 0x00020002u;
+    const uint32_t ag = (a >> 8 & mask) + (b >> 8 & mask) + (c >> 8 & mask) + (d >> 8 & mask) + 0x00020002u;
+    return (rb >> 2 & mask) | (ag >> 2 & mask) << 8;
 }
-
-void ClearUpperVectorHalves()
-{
-    static const bool hasAvx = __builtin_cpu_supports("avx");
-    if (hasAvx)
-        ClearUpperVectorHalvesAvx();
-}
-#else
-void ClearUpperVectorHalves() { }
-#endif
 
 // The commonest reduction, each 2 by 2 block to one pixel (a capture of a
 // double-density screen onto a tile), of one row: `out` gets `count` pixels
-// from the two source rows below each other. Four output pixels per step
-// with the channels widened to 16 bits.
+// from the two source rows below each other. Written four pixels at a time,
+// which the compiler turns into vector code of its own.
 void ShrinkHalfRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int count)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i two = _mm_set1_epi16(2);
     int x = 0;
     for (; x + 4 <= count; x += 4) {
-        // Eight source pixels of each row: p0..p3 and p4..p7.
-        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + 2 * x));
-        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + 2 * x + 4));
-        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + 2 * x));
-        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + 2 * x + 4));
-        // Column sums of each pixel pair, 16 bits a channel: p0 p1 | p2 p3.
-        const __m128i s0 = _mm_add_epi16(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero));
-        const __m128i s1 = _mm_add_epi16(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero));
-        const __m128i s2 = _mm_add_epi16(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero));
-        const __m128i s3 = _mm_add_epi16(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero));
-        // Add each pixel to its right neighbour: the low 64 bits of one
-        // register plus its high 64 bits.
-        const __m128i lo01 = _mm_unpacklo_epi64(s0, s1);
-        const __m128i hi01 = _mm_unpackhi_epi64(s0, s1);
-        const __m128i lo23 = _mm_unpacklo_epi64(s2, s3);
-        const __m128i hi23 = _mm_unpackhi_epi64(s2, s3);
-        const __m128i q01 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo01, hi01), two), 2);
-        const __m128i q23 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo23, hi23), two), 2);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(q01, q23));
+        uint32_t upper[8], lower[8], result[4];
+        std::memcpy(upper, row0 + 2 * x, sizeof upper);
+        std::memcpy(lower, row1 + 2 * x, sizeof lower);
+        for (int i = 0; i < 4; ++i)
+            result[i] = Average4(upper[2 * i], upper[2 * i + 1], lower[2 * i], lower[2 * i + 1]);
+        std::memcpy(out + x, result, sizeof result);
     }
-    for (; x < count; ++x) {
-        const uint32_t p[4] = { row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1] };
-        uint32_t result = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            uint32_t sum = 2;
-            for (uint32_t pixel : p)
-                sum += (pixel >> shift) & 0xFFu;
-            result |= (sum >> 2) << shift;
-        }
-        out[x] = result;
-    }
+    for (; x < count; ++x)
+        out[x] = Average4(row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]);
 }
-
-void ShrinkHalf(const uchar* bits, qsizetype stride, uint32_t* out, qsizetype outStride, int destWidth, int destHeight)
-{
-    ClearUpperVectorHalves();
-    for (int y = 0; y < destHeight; ++y) {
-        const auto* row0 = reinterpret_cast<const uint32_t*>(bits + stride * (qsizetype(y) * 2));
-        const auto* row1 = reinterpret_cast<const uint32_t*>(bits + stride * (qsizetype(y) * 2 + 1));
-        auto* target = reinterpret_cast<uint32_t*>(reinterpret_cast<uchar*>(out) + outStride * y);
-        ShrinkHalfRow(row0, row1, target, destWidth);
-    }
-}
-#endif
 
 } // namespace
 
@@ -218,13 +173,15 @@ QImage ShrinkByWholeFactor(const QImage& source, int destWidth, int destHeight)
     auto divide = [reciprocal](uint64_t sum) { return uint32_t((sum * reciprocal) >> 40); };
     const uchar* bits = source.constBits();
     const qsizetype stride = source.bytesPerLine();
-#if defined(__SSE2__)
-    // Elsewhere the general loop below gives the same result.
+    // The general loop below gives the same result, several times slower.
     if (kx == 2 && ky == 2) {
-        ShrinkHalf(bits, stride, reinterpret_cast<uint32_t*>(out.bits()), out.bytesPerLine(), destWidth, destHeight);
+        for (int y = 0; y < destHeight; ++y) {
+            const auto* row0 = reinterpret_cast<const uint32_t*>(bits + stride * (qsizetype(y) * 2));
+            const auto* row1 = reinterpret_cast<const uint32_t*>(bits + stride * (qsizetype(y) * 2 + 1));
+            ShrinkHalfRow(row0, row1, reinterpret_cast<uint32_t*>(out.scanLine(y)), destWidth);
+        }
         return out;
     }
-#endif
     for (int y = 0; y < destHeight; ++y) {
         const uchar* top = bits + stride * qsizetype(y) * ky;
         auto* target = reinterpret_cast<uint32_t*>(out.scanLine(y));
@@ -279,27 +236,33 @@ inline void LayOver(uint32_t pixel, uint32_t& target)
 void BlendRowOver(const uint32_t* from, uint32_t* to, int count)
 {
     int x = 0;
-#if defined(__SSE2__)
-    const __m128i ones = _mm_set1_epi32(-1);
-    const __m128i zero = _mm_setzero_si128();
     for (; x + 4 <= count; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        // The alpha bytes are bytes 3, 7, 11 and 15.
-        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(p, ones)) & 0x8888) == 0x8888) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), p);
+        uint32_t group[4];
+        std::memcpy(group, from + x, sizeof group);
+        if ((group[0] & group[1] & group[2] & group[3]) >= 0xFF000000u) {
+            std::memcpy(to + x, group, sizeof group);
             continue;
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, zero)) == 0xFFFF)
+        if ((group[0] | group[1] | group[2] | group[3]) == 0)
             continue;
-        for (int i = x; i < x + 4; ++i)
-            LayOver(from[i], to[i]);
+        for (int i = 0; i < 4; ++i)
+            LayOver(group[i], to[x + i]);
     }
-#endif
     for (; x < count; ++x)
         LayOver(from[x], to[x]);
 }
 
-#if defined(TAVRINE_WIDE_VECTORS)
+#if defined(TAVRINE_AVX2_HALVING)
+// The halving below in 256-bit vector code, where the processor has it: a
+// scramble on a double-density screen halves 25 captures, and this does it in
+// half the time of the plain loop. Compiled for AVX2 function by function and
+// chosen at run time, so the program still runs on any x86-64 processor.
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 // Eight pixels with the same channel of each pair of neighbours summed, as
 // 16-bit numbers.
 __attribute__((target("avx2"))) inline __m256i PairSums(const uint32_t* pixels, __m256i pairs, __m256i byteOnes)
@@ -372,7 +335,6 @@ void BlendSourceOver(QImage& target, QPoint at, const QImage& source)
 
 bool ShrinkHalfOver(QImage& target, const QRect& dest, const QImage& source)
 {
-#if defined(__SSE2__)
     if (source.format() != QImage::Format_ARGB32_Premultiplied
         || target.format() != QImage::Format_ARGB32_Premultiplied || source.width() != 2 * dest.width()
         || source.height() != 2 * dest.height())
@@ -396,23 +358,16 @@ bool ShrinkHalfOver(QImage& target, const QRect& dest, const QImage& source)
         const auto* row1 = reinterpret_cast<const uint32_t*>(sourceBits + sourceStride * (sy + 1)) + sx;
         auto* to = reinterpret_cast<uint32_t*>(targetBits + targetStride * y) + area.left();
         int done = 0;
-#if defined(TAVRINE_WIDE_VECTORS)
+#if defined(TAVRINE_AVX2_HALVING)
         if (HasAvx2())
             done = ShrinkHalfOverRowAvx2(row0, row1, to, width);
 #endif
         if (done < width) {
-            ClearUpperVectorHalves();
             ShrinkHalfRow(row0 + 2 * done, row1 + 2 * done, row.data(), width - done);
             BlendRowOver(row.data(), to + done, width - done);
         }
     }
     return true;
-#else
-    (void)target;
-    (void)dest;
-    (void)source;
-    return false;
-#endif
 }
 
 Graphics::Graphics(std::unique_ptr<GraphicsImpl> impl)

@@ -1,8 +1,11 @@
 #include "platform/qt/PngFileIcons.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
+#include <QByteArrayView>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QIconEngine>
@@ -11,6 +14,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
+#include <QtEndian>
 #include <QtPlugin>
 
 namespace fw {
@@ -29,6 +33,26 @@ public:
     HandingOver& operator=(const HandingOver&) = delete;
 };
 
+// The size a PNG file's header gives, or an invalid size when the file does
+// not start as a PNG does.
+QSize PngHeaderSize(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The signature, then the first chunk, IHDR: its length, its name, and
+    // width and height as 32-bit big-endian numbers.
+    const QByteArray head = file.read(24);
+    static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
+    if (head.size() < 24 || !head.startsWith(QByteArrayView(signature, 8)) || head.mid(12, 4) != "IHDR")
+        return {};
+    const quint32 width = qFromBigEndian<quint32>(head.constData() + 16);
+    const quint32 height = qFromBigEndian<quint32>(head.constData() + 20);
+    if (width == 0 || height == 0 || width > quint32(INT_MAX) || height > quint32(INT_MAX))
+        return {};
+    return QSize(int(width), int(height));
+}
+
 qint64 Area(const QSize& size)
 {
     return qint64(size.width()) * size.height();
@@ -45,14 +69,19 @@ public:
     {
         if (fileName.isEmpty())
             return;
-        // As Qt's engine does: a file that is not an image adds nothing.
-        // Reading the header tells that without decoding the image.
-        if (QImageReader(fileName).format().isEmpty())
+        // A file that is not an image adds nothing (Qt's engine of this
+        // version adds one that draws nothing). The header tells that, and
+        // the size of the one image a PNG holds, without decoding it; only a
+        // file that does not start as a PNG is left to the image reader,
+        // which loads every image-format plug-in to ask them (the menu bar
+        // makes its overflow arrow from a file given without a size).
+        const QSize header = PngHeaderSize(fileName);
+        if (!header.isValid() && QImageReader(fileName).format().isEmpty())
             return;
         const QString path = fileName.startsWith(u':') ? fileName : QFileInfo(fileName).absoluteFilePath();
-        m_files.push_back({ path, size, mode, state, false });
+        m_files.push_back({ path, size.isValid() ? size : header, mode, state, false });
         // Without a size only reading the file tells what it holds.
-        if (!size.isValid())
+        if (!m_files.back().Size.isValid())
             HandOver(m_files.back());
     }
 

@@ -2,10 +2,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -23,7 +19,6 @@
 #include "platform/Window.h"
 #include "platform/pictures/PictureData.h"
 #include "platform/qt/PictureImpl.h"
-#include "platform/qt/VectorCode.h"
 
 #include "platform/qt/WindowImpl.h"
 
@@ -124,34 +119,18 @@ const QImage* PaintedPixels(Window& window, QPoint& offset)
 }
 
 // Copies pixels whose unused top byte is meant to read 0xFF (what the
-// window system keeps for an opaque window), making sure it does.
-#if defined(TAVRINE_WIDE_VECTORS)
-__attribute__((target("avx2"))) int CopyRowOpaqueAvx2(const uint32_t* from, uint32_t* to, int count)
-{
-    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), _mm256_or_si256(p, alpha));
-    }
-    return x;
-}
-#endif
-
+// window system keeps for an opaque window), making sure it does. Written
+// four pixels at a time, which the compiler turns into vector code of its own.
 void CopyRowOpaque(const uint32_t* from, uint32_t* to, int count)
 {
     int x = 0;
-#if defined(TAVRINE_WIDE_VECTORS)
-    if (HasAvx2())
-        x = CopyRowOpaqueAvx2(from, to, count);
-#endif
-#if defined(__SSE2__)
-    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
     for (; x + 4 <= count; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(p, alpha));
+        uint32_t group[4];
+        std::memcpy(group, from + x, sizeof group);
+        for (uint32_t& pixel : group)
+            pixel |= 0xFF000000u;
+        std::memcpy(to + x, group, sizeof group);
     }
-#endif
     for (; x < count; ++x)
         to[x] = from[x] | 0xFF000000u;
 }

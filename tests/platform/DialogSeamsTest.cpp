@@ -2,9 +2,11 @@
 // answered through the seams and shown for real under the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <QApplication>
 #include <QDialog>
@@ -25,11 +27,12 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Seams.h"
-#include "platform/qt/LazyStandardIcons.h"
+#include "platform/qt/IconTheme.h"
 
 namespace {
 
@@ -346,34 +349,6 @@ QImage Drawn(const QIcon& icon, int side, QIcon::Mode mode = QIcon::Normal, QIco
 
 } // namespace
 
-// The dialogs' standard icons are made only when first needed, once per kind,
-// and are then the very icons the style itself gives; the icons taken as never
-// null without being made are indeed never null.
-TEST_F(DialogSeamsTest, StandardIconsAreTheStylesOwnWhenDrawn)
-{
-    auto* installed = qobject_cast<QProxyStyle*>(QApplication::style());
-    ASSERT_NE(installed, nullptr);
-    QStyle* own = QStyleFactory::create(installed->baseStyle()->name());
-    ASSERT_NE(own, nullptr);
-    for (int which = 0; which <= int(QStyle::SP_LineEditClearButton); ++which) {
-        const auto pixmap = QStyle::StandardPixmap(which);
-        const QIcon expected = own->standardIcon(pixmap);
-        const QIcon lazy = QApplication::style()->standardIcon(pixmap);
-        if (fw::IsAlwaysProvidedStandardIcon(pixmap)) {
-            EXPECT_FALSE(expected.isNull()) << "standard pixmap " << which;
-        }
-        ASSERT_EQ(lazy.isNull(), expected.isNull()) << "standard pixmap " << which;
-        if (expected.isNull())
-            continue;
-        for (int side : { 16, 32 }) {
-            EXPECT_EQ(lazy.actualSize(QSize(side, side)), expected.actualSize(QSize(side, side))) << which;
-            EXPECT_EQ(Drawn(lazy, side), Drawn(expected, side)) << "standard pixmap " << which << " at " << side;
-        }
-        EXPECT_EQ(lazy.availableSizes(), expected.availableSizes()) << "standard pixmap " << which;
-    }
-    delete own;
-}
-
 namespace {
 
 void WritePng(const QString& path, int side, const QColor& colour)
@@ -390,10 +365,13 @@ QColor Centre(const QIcon& icon, int side)
 
 } // namespace
 
-// An icon given PNG files reads each one only when a size that needs it is
-// drawn, and then draws, sizes and lists exactly what Qt's own engine does
-// with the same images, in every mode and state. A file that is no image adds
-// nothing, as with Qt's engine.
+// An icon given PNG files, with or without their sizes, reads each one only
+// when a size that needs it is drawn, and then draws, sizes and lists exactly
+// what Qt's own engine does with the same images, in every mode and state. A
+// file that is no image adds nothing. The engine stands in for Qt's own by
+// copying how Qt picks an image for a size, and Qt hands it the icons only
+// because it asks icon-engine plug-ins by file suffix: a Qt that stops asking
+// fails the first part here, one that picks otherwise the comparisons.
 TEST_F(DialogSeamsTest, IconFilesAreReadWhenTheirSizeIsDrawnAndDrawAsQtsOwn)
 {
     QTemporaryDir dir;
@@ -407,10 +385,11 @@ TEST_F(DialogSeamsTest, IconFilesAreReadWhenTheirSizeIsDrawnAndDrawAsQtsOwn)
     WritePng(large, 128, Qt::blue);
     WritePng(on, 32, Qt::cyan);
 
+    // The largest without a size, which the file's header then gives.
     QIcon lazy;
     lazy.addFile(small, QSize(16, 16));
     lazy.addFile(middle, QSize(32, 32));
-    lazy.addFile(large, QSize(128, 128));
+    lazy.addFile(large);
     EXPECT_EQ(Centre(lazy, 16), QColor(Qt::red));
     // Changed after the icon was made: the sizes not drawn yet were not read.
     WritePng(small, 16, Qt::black);
@@ -426,9 +405,10 @@ TEST_F(DialogSeamsTest, IconFilesAreReadWhenTheirSizeIsDrawnAndDrawAsQtsOwn)
     for (const auto& [file, side, mode, state] : { std::tuple { small, 16, QIcon::Normal, QIcon::Off },
              std::tuple { middle, 32, QIcon::Normal, QIcon::Off }, std::tuple { large, 128, QIcon::Normal, QIcon::Off },
              std::tuple { on, 32, QIcon::Normal, QIcon::On } }) {
-        icon.addFile(file, QSize(side, side), mode, state);
+        const QSize given = side == 128 ? QSize() : QSize(side, side);
+        icon.addFile(file, given, mode, state);
         own.addPixmap(QPixmap(file), mode, state);
-        sharp.addFile(file, QSize(side, side), mode, state);
+        sharp.addFile(file, given, mode, state);
     }
     // On a screen of two device pixels to the pixel the larger image is read.
     EXPECT_EQ(Drawn(sharp, 16, QIcon::Normal, QIcon::Off, 2), Drawn(own, 16, QIcon::Normal, QIcon::Off, 2));
@@ -494,4 +474,74 @@ TEST_F(DialogSeamsTest, StandardIconsComeFromADesktopsThemeOnly)
     QIcon::setThemeName(QString());
     QIcon::setFallbackThemeName(fallback);
     QIcon::setThemeSearchPaths(searched);
+}
+
+// With no desktop theme the standard icons the open-file dialog shows are
+// drawn without searching any theme, and they are the ones Qt draws when it
+// searches the fallback theme and finds none of them there. A Qt that gave
+// nothing, or something else, once no theme is searched fails here instead
+// of showing the player a dialog with blank or different buttons.
+TEST_F(DialogSeamsTest, TheOpenDialogsIconsAreFoundWithoutSearchingATheme)
+{
+    // A fallback theme as desktops install it: application icons only.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("hicolor/16x16/apps"));
+    QFile index(dir.filePath("hicolor/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
+                "[16x16/apps]\nSize=16\nContext=Applications\nType=Fixed\n");
+    index.close();
+    WritePng(dir.filePath("hicolor/16x16/apps/some-program.png"), 16, Qt::red);
+
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    const QString fallback = QIcon::fallbackThemeName();
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    QIcon::setThemeSearchPaths({ dir.path() });
+
+    const QStyle::StandardPixmap shown[] = { QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
+        QStyle::SP_FileDialogToParent, QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogListView,
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_DirLinkIcon,
+        QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon, QStyle::SP_DriveHDIcon, QStyle::SP_ComputerIcon,
+        QStyle::SP_DesktopIcon, QStyle::SP_TrashIcon, QStyle::SP_DirHomeIcon };
+    auto showsSomething = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    };
+    std::unique_ptr<QStyle> style(QStyleFactory::create(QApplication::style()->name()));
+    ASSERT_NE(style, nullptr);
+    std::vector<QImage> searched;
+    for (QStyle::StandardPixmap which : shown)
+        searched.push_back(Drawn(style->standardIcon(which), 16));
+
+    fw::SkipFallbackOnlyIconTheme();
+    EXPECT_NE(QIcon::themeSearchPaths(), QStringList { dir.path() });
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        const QIcon icon = style->standardIcon(shown[i]);
+        ASSERT_FALSE(icon.isNull()) << "standard pixmap " << shown[i];
+        const QImage drawn = Drawn(icon, 16);
+        EXPECT_TRUE(showsSomething(drawn)) << "standard pixmap " << shown[i];
+        EXPECT_EQ(drawn, searched[i]) << "standard pixmap " << shown[i];
+    }
+    // The dialog itself: every button that shows only an icon has one.
+    {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        const auto buttons = dialog.findChildren<QToolButton*>();
+        EXPECT_GE(buttons.size(), 4);
+        for (QToolButton* button : buttons) {
+            if (!button->text().isEmpty() && button->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                continue;
+            EXPECT_TRUE(showsSomething(Drawn(button->icon(), 16))) << button->objectName().toStdString();
+        }
+    }
+
+    QIcon::setThemeName(theme);
+    QIcon::setFallbackThemeName(fallback);
+    QIcon::setThemeSearchPaths(searchPaths);
 }

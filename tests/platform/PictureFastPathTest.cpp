@@ -3,10 +3,14 @@
 // the target as a painter does, and turns of any size stay permutations.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include "PictureTestSupport.h"
 #include "platform/Graphics.h"
@@ -186,6 +190,63 @@ TEST(PictureFastPathTest, HalvingOntoAPictureLaysEachPixelOverByItsCoverage)
     }
 }
 
+// Halving onto a picture is done by hand, in place of Qt's smooth scaling
+// followed by its painter (the way every other drawing goes). Whatever this
+// Qt version makes of the same source and target is what the hand-made way
+// must give, within one step of rounding per channel; a Qt that scales or
+// blends otherwise fails here rather than drawing pieces unlike the rest.
+TEST(PictureFastPathTest, HalvingDrawsWhatQtsScalingAndPainterDraw)
+{
+    // 37 result columns: the vector loop's groups of eight and a tail. Every
+    // fourth column of the source transparent, every third translucent.
+    const int resultWidth = 37, resultHeight = 9;
+    const int width = 2 * resultWidth, height = 2 * resultHeight;
+    uint32_t state = 4242;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t alpha = x % 4 == 3 ? 0u : x % 3 == 0 ? (next() & 0xFFu) : 0xFFu;
+            pixels[size_t(y) * size_t(width) + size_t(x)] = alpha << 24 | (next() & 0xFFFFFFu);
+        }
+    }
+    const int targetWidth = 45, targetHeight = 12, left = 4, top = 2;
+    std::vector<uint32_t> ground(size_t(targetWidth) * size_t(targetHeight));
+    for (size_t i = 0; i < ground.size(); ++i)
+        ground[i] = (i % 5 == 0 ? 0x70000000u : 0xFF000000u) | (next() & 0xFFFFFFu);
+
+    auto target = fw::PictureFromPixels(targetWidth, targetHeight, ground);
+    target->GetGraphics()->DrawPicture(
+        fw::PictureFromPixels(width, height, pixels), left, top, resultWidth, resultHeight, 0, 0, width, height);
+
+    auto image = [](int w, int h, const std::vector<uint32_t>& argb) {
+        QImage result(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(result.scanLine(y), argb.data() + size_t(y) * size_t(w), size_t(w) * 4);
+        return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    QImage expected = image(targetWidth, targetHeight, ground);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(QPoint(left, top),
+            image(width, height, pixels)
+                .scaled(resultWidth, resultHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    for (int y = 0; y < targetHeight; ++y) {
+        for (int x = 0; x < targetWidth; ++x) {
+            const uint32_t drawn = target->Pixel(x, y);
+            const uint32_t qt = reinterpret_cast<const uint32_t*>(expected.constScanLine(y))[x];
+            for (int shift = 0; shift < 32; shift += 8) {
+                ASSERT_LE(std::abs(Channel(drawn, shift) - Channel(qt, shift)), 1)
+                    << x << "," << y << ": " << Hex(drawn) << " where Qt draws " << Hex(qt);
+            }
+        }
+    }
+}
+
 TEST(PictureFastPathTest, DrawingLaysTranslucentPixelsOverTheTarget)
 {
     auto target = fw::PictureFromPixels(4, 1, { 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0x00000000u });
@@ -206,7 +267,8 @@ TEST(PictureFastPathTest, DrawingLaysTranslucentPixelsOverTheTarget)
 
 TEST(PictureFastPathTest, TurnsOfLargerOddSizesArePermutations)
 {
-    // Sizes beyond one block of the turning loops and not a multiple of it.
+    // Sizes beyond one block of the turning loops and not a multiple of it
+    // (the quarter turns go by 2 by 2 blocks, the half turn by groups of 4).
     const auto& lib = Library::Get();
     const int width = 37, height = 23;
     auto picture = fw::PictureFromPixels(width, height, OpaqueNoise(width, height));
