@@ -295,9 +295,10 @@ protected:
 
     // Waits for `text` on the game's error output (the message seam writes
     // every message box there); False at the deadline.
-    bool WaitForErrorText(const GameProcess& game, const std::string& text)
+    bool WaitForErrorText(const GameProcess& game, const std::string& text,
+        std::chrono::seconds within = std::chrono::duration_cast<std::chrono::seconds>(WindowDeadline))
     {
-        const auto deadline = Clock::now() + WindowDeadline;
+        const auto deadline = Clock::now() + within;
         while (Clock::now() < deadline) {
             if (game.Errors().find(text) != std::string::npos)
                 return true;
