@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/HTTPSocket.h"
 #include "platform/RectControl.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -369,6 +370,18 @@ void ProcessEvents(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds < 0 ? 0 : milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void DeliverQueuedEvents()
+{
+    // Events posted to this thread at the usual priority (queued calls and
+    // signals, zero-time timers) are delivered in the order they were
+    // posted, so the marker comes after whatever was queued before it. The
+    // limit only bounds a loop that went wrong.
+    bool delivered = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    RunEventLoopUntil([&delivered] { return delivered; }, 15000);
 }
 
 } // namespace Input

@@ -44,6 +44,11 @@ void CloseBox(Window& window);
 // Runs the event loop for this long, so timers fire and queued work runs.
 void ProcessEvents(int milliseconds);
 
+// Runs the event loop until everything queued before the call has been
+// delivered: a call posted behind it comes through after all of it. For
+// checks that something already on its way does not arrive.
+void DeliverQueuedEvents();
+
 // What the window system is told about a window's frame.
 struct FrameKind {
     bool Utility = false;

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestProgress.h"
+
 extern char** environ;
 
 namespace realgame {
@@ -126,10 +128,12 @@ public:
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
             if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("QT_QPA_PLATFORM=", 0) == 0
-                || text.rfind("TAVRINE_TEST_", 0) == 0 || text.rfind("XDG_CONFIG_HOME=", 0) == 0)
+                || text.rfind("TAVRINE_TEST_", 0) == 0 || text.rfind("XDG_CONFIG_HOME=", 0) == 0
+                || text.rfind("ASAN_OPTIONS=", 0) == 0)
                 continue;
             environment.push_back(text);
         }
+        environment.push_back(SanitizerOptions());
         environment.push_back("DISPLAY=" + display);
         environment.push_back("QT_QPA_PLATFORM=xcb");
         environment.push_back("XDG_CONFIG_HOME=" + folder.string());
@@ -187,6 +191,20 @@ public:
     }
 
     std::string Errors() const { return ReadWholeFile(m_log); }
+
+    // The test's AddressSanitizer options, and whole allocation stacks for
+    // the game (a build without the sanitizer ignores them). On an X server
+    // Qt's accessibility bridge starts a D-Bus thread of Qt's own, which a
+    // quit during its start-up leaves unfreed; the leak suppression names
+    // Qt's D-Bus call, and the quick frame-pointer walk stops inside Qt's
+    // libraries before reaching it. The call is the sixth frame of the
+    // leaked block's stack: twelve frames reach it and add about half what
+    // the default thirty would to each start.
+    static std::string SanitizerOptions()
+    {
+        std::string options = Variable("ASAN_OPTIONS");
+        return "ASAN_OPTIONS=" + options + (options.empty() ? "" : ":") + "fast_unwind_on_malloc=0:malloc_context_size=12";
+    }
 
 private:
     fs::path m_log;
@@ -250,6 +268,7 @@ protected:
             if (outcome != expected && m_firstUnexpected.empty())
                 m_firstUnexpected = outcome + " in run " + std::to_string(run + 1) + ":\n" + game.Errors();
             m_lastErrors = game.Errors();
+            testsupport::NoteProgress();
         }
         return outcomes;
     }

@@ -11,6 +11,7 @@
 #include "platform/HTTPSocket.h"
 #include "platform/PropertyList.h"
 #include "platform/Window.h"
+#include "platform/testsupport/InputDriver.h"
 #include "tests/platform/HTTPSocketTestServer.h"
 
 namespace {
@@ -186,22 +187,28 @@ TEST_F(SocketTest, AbandonedRequestsRaiseNothing)
     EXPECT_TRUE(fw::RunEventLoopUntil([this] { return server.HeldClosedByClient() == 1; }, WaitLimit));
 
     // Disconnect drops the connection; the server sees it go and the socket
-    // reports nothing for it.
+    // reports nothing for it, neither at once nor from what was queued
+    // before the server saw the connection go.
     pages.clear();
     socket->Get(server.Url("/silent"));
     ASSERT_TRUE(fw::RunEventLoopUntil([this] { return server.HeldOpen() == 1; }, WaitLimit));
     EXPECT_TRUE(socket->IsConnected());
     socket->Disconnect();
     EXPECT_FALSE(socket->IsConnected());
+    EXPECT_FALSE(Answered());
     EXPECT_TRUE(fw::RunEventLoopUntil([this] { return server.HeldClosedByClient() == 2; }, WaitLimit));
-    fw::RunEventLoopUntil([] { return false; }, 100);
+    fw::Input::DeliverQueuedEvents();
     EXPECT_FALSE(Answered());
 
     // Even a failure that is already on its way to the event loop is dropped.
     socket->Get("file:///etc/hostname");
     socket->Disconnect();
-    fw::RunEventLoopUntil([] { return false; }, 100);
+    fw::Input::DeliverQueuedEvents();
     EXPECT_FALSE(Answered());
+    // The same failure not dropped does arrive through the same queue.
+    socket->Get("file:///etc/hostname");
+    fw::Input::DeliverQueuedEvents();
+    EXPECT_EQ(errors, std::vector<int32_t> { 100 });
 }
 
 TEST_F(SocketTest, DestroyingTheSocketMidRequestIsSafe)
@@ -260,8 +267,9 @@ TEST_F(SocketTest, ClosingTheOwningWindowAbortsTheRequest)
     ASSERT_TRUE(fw::RunEventLoopUntil([this] { return server.HeldOpen() == 1; }, WaitLimit));
 
     window->Close();
+    EXPECT_FALSE(raised);
     EXPECT_TRUE(fw::RunEventLoopUntil([this] { return server.HeldClosedByClient() == 1; }, WaitLimit));
-    fw::RunEventLoopUntil([] { return false; }, 100);
+    fw::Input::DeliverQueuedEvents();
     EXPECT_FALSE(raised);
     EXPECT_FALSE(owned->IsConnected());
 }

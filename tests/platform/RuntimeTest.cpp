@@ -2,6 +2,7 @@
 // exceptions, timers and the keyboard's state.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 
 
 #include "platform/Application.h"
+#include "platform/HTTPSocket.h"
 #include "platform/Listbox.h"
 #include "platform/testsupport/InputDriver.h"
+#include "platform/testsupport/PaceMarker.h"
 #include "platform/PropertyList.h"
 #include "platform/PushButton.h"
 #include "platform/Seams.h"
@@ -21,6 +24,21 @@
 #include "platform/Window.h"
 
 namespace {
+
+// Only bounds a wait that went wrong; nothing is measured against it.
+constexpr int32_t WaitLimit = 15000;
+// The clock's timer period.
+constexpr int32_t Period = 10;
+
+bool RunUntil(const std::function<bool()>& done)
+{
+    return fw::RunEventLoopUntil(done, WaitLimit);
+}
+
+// While this many ticks of a timer of the clock's period go by, a clock
+// timer that ran would tick at least twice: "never ticks" is checked over
+// that span.
+constexpr int32_t QuietTicks = 3;
 
 class Clock : public fw::Window {
 public:
@@ -34,7 +52,7 @@ public:
     {
         auto timer = New<fw::Timer>();
         AddControl(timer, "Ticker");
-        fw::RuntimeMassPropertySetter(*timer, fw::PropertyList().Text("Name", "Ticker").Int("Mode", 0).Int("Period", 10));
+        fw::RuntimeMassPropertySetter(*timer, fw::PropertyList().Text("Name", "Ticker").Int("Mode", 0).Int("Period", Period));
         timer->OnAction = Bind(&Clock::Ticker_Action);
         auto button = New<fw::PushButton>();
         AddControl(button, "Go");
@@ -109,7 +127,8 @@ TEST_F(RuntimeTest, ExceptionsFromRealEventsNameTheirClassAndHandler)
     clock = fw::ImplicitInstance<Clock>(Clock::FullClassName);
     clock->ThrowOnTick = true;
     clock->Ticker()->SetMode(2);
-    fw::Input::ProcessEvents(60);
+    ASSERT_TRUE(RunUntil([this] { return !messages.empty(); }));
+    ASSERT_TRUE(fw::PaceMarker(Period).WaitForTicks(QuietTicks));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("NilObjectException was not handled in Clock.Ticker_Action"), std::string::npos);
     EXPECT_EQ(clock->Ticks, 1) << "no tick after the failure";
@@ -136,22 +155,22 @@ TEST_F(RuntimeTest, TimersTickByModeAndStopWithTheirWindow)
 {
     auto clock = fw::ImplicitInstance<Clock>(Clock::FullClassName);
     auto timer = clock->Ticker();
-    fw::Input::ProcessEvents(40);
+    ASSERT_TRUE(fw::PaceMarker(Period).WaitForTicks(QuietTicks));
     EXPECT_EQ(clock->Ticks, 0) << "mode 0 is stopped";
 
     timer->SetMode(1);
-    fw::Input::ProcessEvents(60);
-    EXPECT_EQ(clock->Ticks, 1);
+    ASSERT_TRUE(RunUntil([&] { return clock->Ticks == 1; }));
     EXPECT_EQ(timer->Mode(), 0);
+    ASSERT_TRUE(fw::PaceMarker(Period).WaitForTicks(QuietTicks));
+    EXPECT_EQ(clock->Ticks, 1) << "mode 1 fires once";
 
     timer->SetMode(2);
-    fw::Input::ProcessEvents(80);
-    EXPECT_GE(clock->Ticks, 3);
+    EXPECT_TRUE(RunUntil([&] { return clock->Ticks >= 4; }));
 
     clock->Close();
     int before = clock->Ticks;
     timer->SetMode(2);
-    fw::Input::ProcessEvents(50);
+    ASSERT_TRUE(fw::PaceMarker(Period).WaitForTicks(QuietTicks));
     EXPECT_EQ(clock->Ticks, before);
     EXPECT_EQ(timer->Mode(), 0);
 }
@@ -162,24 +181,31 @@ TEST_F(RuntimeTest, TicksDueWhileAModalDialogIsUpAreSkippedNotQueued)
     clock->Ticker()->SetMode(2);
     {
         fw::ModalScope modal;
-        fw::Input::ProcessEvents(80);
+        // About ten ticks come due while the dialog is up.
+        ASSERT_TRUE(fw::PaceMarker(Period).WaitForTicks(10));
         EXPECT_EQ(clock->Ticks, 0);
     }
     // After the dialog the ticks come at their pace again, without a burst
-    // of the skipped ones.
-    fw::Input::ProcessEvents(15);
-    EXPECT_LE(clock->Ticks, 2);
-    fw::Input::ProcessEvents(60);
-    EXPECT_GE(clock->Ticks, 2);
+    // of the skipped ones: by the first tick of a timer started now, the
+    // clock's timer, started earlier, has ticked at most three times (once
+    // due before, once more if the loop was late, once with the marker).
+    {
+        fw::PaceMarker pace(Period);
+        ASSERT_TRUE(pace.WaitForTicks(1));
+        EXPECT_LE(clock->Ticks, 3);
+    }
+    EXPECT_TRUE(RunUntil([&] { return clock->Ticks >= 4; }));
 
     // A one-shot timer keeps its tick for after the dialog.
     clock->Ticker()->SetMode(1);
     int before = clock->Ticks;
     {
         fw::ModalScope modal;
-        fw::Input::ProcessEvents(40);
+        ASSERT_TRUE(fw::PaceMarker(Period).WaitForTicks(QuietTicks));
+        EXPECT_EQ(clock->Ticks, before);
     }
-    fw::Input::ProcessEvents(60);
+    ASSERT_TRUE(RunUntil([&] { return clock->Ticks == before + 1; }));
+    ASSERT_TRUE(fw::PaceMarker(Period).WaitForTicks(QuietTicks));
     EXPECT_EQ(clock->Ticks, before + 1);
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/testsupport/PaceMarker.h"
 #include "puzzle/Counting.h"
 
 namespace gametest {
@@ -114,11 +115,12 @@ TEST_F(CountTest, TheLastPieceMakesOnePassPingApplaudAndStop)
     EXPECT_EQ(m_sounds, (std::vector<std::string> { "Ping.wav", "Applause.wav" }));
     EXPECT_EQ(W().CountEm()->Mode(), 0);
     // Pieces dragged away afterwards change nothing the player sees: no
-    // tick reaches the stopped timer, and the label keeps "25". A running
-    // timer would tick three times here and write "24".
+    // tick reaches the stopped timer, and the label keeps "25". While a timer
+    // of the same period ticks three times, a running one would tick at
+    // least twice and write "24".
     m_sounds.clear();
     Move(5, 600, 400);
-    ProcessEventsFor(350);
+    ASSERT_TRUE(fw::PaceMarker(W().CountEm()->Period()).WaitForTicks(3));
     EXPECT_EQ(Label(), "25");
     EXPECT_EQ(LastCorrectCount, 25);
     EXPECT_TRUE(m_sounds.empty());

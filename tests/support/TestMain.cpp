@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
+#include "tests/support/TestProgress.h"
 
 namespace {
 
 // Every test gets a deadline, whatever it waits for: one that runs longer
-// ends the run with its name, rather than leaving it to the test runner's
-// limit with no word of where it stopped.
+// without progress ends the run with its name, rather than leaving it to the
+// test runner's limit with no word of where it stopped. A test of many steps
+// (the real game started hundreds of times) notes each step, so a loaded
+// machine that makes it slow does not make it fail.
 constexpr std::chrono::seconds TestLimit { 120 };
 
 class Watchdog : public testing::EmptyTestEventListener {
@@ -37,6 +40,14 @@ public:
     }
     void OnTestEnd(const testing::TestInfo&) override { s_started.store(0); }
 
+    // The test's clock starts again. Only the test's own thread calls this,
+    // as it does OnTestStart and OnTestEnd.
+    static void Progress()
+    {
+        if (s_started.load())
+            s_started.store(Now());
+    }
+
 private:
     static int64_t Now()
     {
@@ -51,7 +62,8 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const int64_t started = s_started.load();
             if (started && Now() - started > std::chrono::milliseconds(TestLimit).count()) {
-                std::fprintf(stderr, "\n%s has run for more than %lld s: stopped; something it waits for never came\n",
+                std::fprintf(stderr,
+                    "\n%s has gone more than %lld s without progress: stopped; something it waits for never came\n",
                     s_name, static_cast<long long>(TestLimit.count()));
                 std::fflush(stderr);
                 std::_Exit(3);
@@ -64,6 +76,11 @@ private:
 };
 
 } // namespace
+
+void testsupport::NoteProgress()
+{
+    Watchdog::Progress();
+}
 
 int main(int argc, char** argv)
 {

@@ -10,6 +10,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/HTTPSocket.h"
+#include "platform/testsupport/InputDriver.h"
 #include "tests/platform/HTTPSocketTestServer.h"
 #include "tests/support/GameFixture.h"
 #include "windows/AboutBox.h"
@@ -134,8 +135,36 @@ protected:
     {
         return fw::RunEventLoopUntil([this] { return !dialogs.empty(); }, WaitLimit);
     }
-    // Lets queued events run, for checks that nothing more happens.
-    static void Settle() { fw::RunEventLoopUntil([] { return false; }, 150); }
+    // Delivers what is already queued, for checks that nothing more happens.
+    static void Settle() { fw::Input::DeliverQueuedEvents(); }
+
+    // For checks that the window made no other request: one the test makes
+    // now, the way the window makes its own, has reached the server. A
+    // request the window had started earlier, travelling the same way, has
+    // had the same time and more. (Each socket has its own network thread,
+    // so this is no strict order: a loaded machine could at worst let such
+    // a fault slip through once, never fail a sound window.)
+    void ProbeTheServer()
+    {
+        server.Serve("/probe", Response::Page("probe"));
+        bool answered = false;
+        auto probe = std::make_shared<fw::HTTPSocket>();
+        probe->OnPageReceived = [&](fw::HTTPSocket&, const std::string&, int32_t,
+                                    const std::shared_ptr<fw::InternetHeaders>&, const std::string&) { answered = true; };
+        probe->OnError = [&](fw::HTTPSocket&, int32_t) { answered = true; };
+        probe->Get(server.Url("/probe"));
+        ASSERT_TRUE(fw::RunEventLoopUntil([&] { return answered; }, WaitLimit));
+    }
+    // The requests the server received, the probes left out.
+    std::vector<std::string> Requests() const
+    {
+        std::vector<std::string> requests;
+        for (const std::string& line : server.Requests()) {
+            if (line.find(" /probe ") == std::string::npos)
+                requests.push_back(line);
+        }
+        return requests;
+    }
 
     // Runs a whole check against `body` and answers an offer with `press`.
     void CheckAgainst(const std::string& body)
@@ -191,11 +220,13 @@ TEST_F(UpdateWindowTest, CheckingShowsTheBusyBarAndFetchesTheDocumentOnce)
     EXPECT_FALSE(window->automaticCheck());
 
     ASSERT_TRUE(fw::RunEventLoopUntil([this] { return server.HeldOpen() == 1; }, WaitLimit));
-    // Asking for the window again while it is open starts no second request.
+    // Asking for the window again while it is open starts no second request
+    // and leaves the first one running.
     EXPECT_EQ(updateWindowInstance(), window);
-    Settle();
-    ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0], "GET /Updates/tavrine.xml HTTP/1.1");
+    ProbeTheServer();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0], "GET /Updates/tavrine.xml HTTP/1.1");
+    EXPECT_EQ(server.HeldOpen(), 1);
 }
 
 TEST_F(UpdateWindowTest, TheRunningVersionIsReportedCurrent)
@@ -338,9 +369,10 @@ TEST_F(UpdateWindowTest, TheOffersButtonsOpenTheirLinksAndCloseOrKeepTheWindow)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->StaticText1()->Text(), "Checking for update...");
     EXPECT_FALSE(window->ProgressBar1()->Visible());
+    ProbeTheServer();
+    EXPECT_EQ(Requests().size(), 3u);
     window->PushButton1()->Push();
     EXPECT_FALSE(OpenUpdateWindow());
-    EXPECT_EQ(server.Requests().size(), 3u);
     EXPECT_TRUE(messages.empty());
 }
 
