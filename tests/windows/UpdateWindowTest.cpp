@@ -350,15 +350,15 @@ TEST_F(UpdateWindowTest, TheOffersButtonsOpenTheirLinksAndCloseOrKeepTheWindow)
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_TRUE(urls.empty());
 
-    // The action button opens the download address and closes.
+    // Download: the address from the document, and the window goes.
     Reset();
     press = Press::Action;
     CheckAgainst(Document("1.4.0", "d", "Yes", download));
     ASSERT_TRUE(WaitUntilClosed());
     EXPECT_EQ(urls, std::vector<std::string> { download });
 
-    // "Go to Website" opens the maker's site and leaves the window open with
-    // the offer's look until the player cancels; no second request is made.
+    // The third button: the web site, while the window stays up as it was,
+    // and the check is not sent again behind the player's back.
     Reset();
     press = Press::Alternate;
     CheckAgainst(Document("1.4.0", "d", "Yes", download));
