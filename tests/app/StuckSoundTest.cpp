@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "RealGame.h"
+#include "tests/support/SilentSoundServer.h"
 #include "platform/Picture.h"
 #include "platform/testsupport/JpegWriter.h"
 
@@ -108,63 +109,6 @@ std::optional<std::array<int, Pieces>> PiecesOnSlots(ScreenReader& screen)
     }
     return pieces;
 }
-
-// A sound server that takes every connection and never answers, as a
-// wedged PulseAudio or PipeWire does. It holds the connections until it ends.
-class SilentSoundServer {
-public:
-    explicit SilentSoundServer(const fs::path& path)
-    {
-        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::listen(m_listener, 64) != 0)
-            return;
-        m_thread = std::thread([this] {
-            for (;;) {
-                const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-                if (connection < 0)
-                    return;
-                std::lock_guard lock(m_mutex);
-                m_connections.push_back(connection);
-                m_changed.notify_all();
-            }
-        });
-    }
-    ~SilentSoundServer()
-    {
-        ::shutdown(m_listener, SHUT_RDWR);
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_listener);
-        for (int connection : m_connections)
-            ::close(connection);
-    }
-
-    bool Listening() const { return m_thread.joinable(); }
-
-    size_t Connections()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_connections.size();
-    }
-
-    // Whether more than `count` connections came by the deadline.
-    bool WaitForMoreThan(size_t count)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, GameDeadline, [&] { return m_connections.size() > count; });
-    }
-
-private:
-    int m_listener = -1;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<int> m_connections;
-};
 
 class StuckSoundTest : public RealGameTest {
 protected:
@@ -327,7 +271,7 @@ protected:
 TEST_F(StuckSoundTest, ASilentSoundServerCostsTheSoundNeverTheGame)
 {
     const fs::path executable = CopyApplicationFolder();
-    SilentSoundServer server(m_root / "pulse");
+    SilentSoundServer server((m_root / "pulse").string());
     ASSERT_TRUE(server.Listening());
     const std::vector<std::string> environment = { "PULSE_SERVER=unix:" + (m_root / "pulse").string() };
     Outcomes outcomes;
@@ -336,7 +280,7 @@ TEST_F(StuckSoundTest, ASilentSoundServerCostsTheSoundNeverTheGame)
         // it waiting: the game quits with its sound side stuck.
         const size_t before = server.Connections();
         ++outcomes[PlayWholeGame(executable, environment, [&](const GameProcess& game) {
-            EXPECT_TRUE(server.WaitForMoreThan(before)) << "the player never reached the server\n" << game.Errors();
+            EXPECT_TRUE(server.WaitForMoreThan(before, GameDeadline)) << "the player never reached the server\n" << game.Errors();
         })];
         ExpectCleanRun("run " + std::to_string(run));
         EXPECT_EQ(RunningProcessesOf(PlayerOf(executable)), 0) << "run " << run;
@@ -350,7 +294,7 @@ TEST_F(StuckSoundTest, ASilentSoundServerCostsTheSoundNeverTheGame)
 TEST_F(StuckSoundTest, ALostDisplayWithTheSoundServerStuckEndsWithStatusOne)
 {
     const fs::path executable = CopyApplicationFolder();
-    SilentSoundServer server(m_root / "pulse");
+    SilentSoundServer server((m_root / "pulse").string());
     ASSERT_TRUE(server.Listening());
     auto game = StartGame(executable, { "PULSE_SERVER=unix:" + (m_root / "pulse").string() });
     const std::string window = WaitForWindow(*game, "Tavrine");
@@ -360,7 +304,7 @@ TEST_F(StuckSoundTest, ALostDisplayWithTheSoundServerStuckEndsWithStatusOne)
     DragHome(*board, Pieces - 1, Pieces - 1);
     ASSERT_TRUE(WaitForLine(*game, "sound: Ping.wav")) << game->Errors();
     // The player has reached the server, which keeps it waiting.
-    ASSERT_TRUE(server.WaitForMoreThan(0)) << game->Errors();
+    ASSERT_TRUE(server.WaitForMoreThan(0, GameDeadline)) << game->Errors();
     Xdotool("windowkill " + window);
     EXPECT_EQ(game->Wait(), "exit 1") << game->Errors();
     EXPECT_EQ(RunningProcessesOf(PlayerOf(executable)), 0);

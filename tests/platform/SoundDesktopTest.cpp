@@ -28,6 +28,7 @@
 #include "platform/Seams.h"
 #include "platform/System.h"
 #include "platform/qt/RuntimeInternal.h"
+#include "tests/support/SilentSoundServer.h"
 
 namespace {
 
@@ -268,81 +269,6 @@ TEST_F(SoundDesktopTest, APlayerLibraryThatCannotBeUsedCostsOnlyTheSound)
     EXPECT_EQ(lines, 2u) << said;
 }
 
-// A sound server that takes connections and never answers, as a wedged
-// PulseAudio or PipeWire does. It holds each connection until it ends.
-class SilentSoundServer {
-public:
-    explicit SilentSoundServer(const std::string& path)
-    {
-        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::listen(m_listener, 16) != 0)
-            return;
-        m_thread = std::thread([this] {
-            for (;;) {
-                const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-                if (connection < 0)
-                    return;
-                std::lock_guard lock(m_mutex);
-                m_connections.push_back(connection);
-                m_changed.notify_all();
-            }
-        });
-    }
-    ~SilentSoundServer()
-    {
-        ::shutdown(m_listener, SHUT_RDWR);
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_listener);
-        for (int connection : m_connections)
-            ::close(connection);
-    }
-
-    bool Listening() const { return m_thread.joinable(); }
-
-    bool WaitForConnection(std::chrono::seconds deadline)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, deadline, [&] { return !m_connections.empty(); });
-    }
-
-    // Whether every client that connected has gone (its end closed) by the
-    // deadline: a process that ends closes its connections.
-    bool WaitUntilClientsGone(std::chrono::seconds deadline)
-    {
-        std::vector<pollfd> open;
-        {
-            std::lock_guard lock(m_mutex);
-            for (int connection : m_connections)
-                open.push_back({ connection, POLLIN, 0 });
-        }
-        const auto end = std::chrono::steady_clock::now() + deadline;
-        while (!open.empty()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || ::poll(open.data(), open.size(), int(left.count())) < 0)
-                return false;
-            std::erase_if(open, [](const pollfd& p) {
-                char byte;
-                return (p.revents & (POLLIN | POLLHUP)) && ::recv(p.fd, &byte, 1, MSG_DONTWAIT) == 0;
-            });
-            for (auto& p : open)
-                p.revents = 0;
-        }
-        return true;
-    }
-
-private:
-    int m_listener = -1;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<int> m_connections;
-};
-
 // The server answers nothing: the player waits on it for good, the game
 // never does. Every Play returns at once, also once the player's requests
 // pile up, and the game's end kills the stuck player within its bound.
@@ -361,7 +287,7 @@ TEST_F(SoundDesktopTest, AStuckSoundServerHoldsUpThePlayerNeverTheGame)
     ping->Play();
     applause->Play();
     EXPECT_LT(steady_clock::now() - started, seconds(5));
-    const bool asked = server.WaitForConnection(seconds(20));
+    const bool asked = server.WaitForMoreThan(0, seconds(20));
     // Far more requests than the player's input holds while it is stuck.
     started = steady_clock::now();
     for (int i = 0; i < 500; ++i) {
