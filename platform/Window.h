@@ -24,6 +24,20 @@ struct TextSize {
     double Points;
 };
 
+// What a look-up of a control by name found, kept by the caller until the
+// window's controls, their names or their indexes change, so a control
+// reached on every tick of a timer is searched for once, not on every tick.
+// It holds the control weakly and never outlives its check against the
+// window: a stale or dead entry is simply looked up again.
+template <class T>
+class ControlMemo {
+private:
+    friend class Window;
+    std::weak_ptr<T> m_found;
+    bool m_foundOne = false;
+    uint64_t m_version = 0;
+};
+
 // A top-level window. Subclasses override the construction hooks (Layout,
 // CreateControls, AddMenuHandlers) and the events. A window owns its controls.
 class Window : public Object {
@@ -125,6 +139,28 @@ public:
     {
         return RuntimeCheckCast<T>(ControlByName(name));
     }
+    // The same look-ups, answered from `memo` while nothing has changed
+    // since it was filled; what they return is what the plain look-up would.
+    template <class T>
+    std::shared_ptr<T> ControlAs(const char* name, ControlMemo<T>& memo) const
+    {
+        if (memo.m_version == m_namesVersion) {
+            auto control = memo.m_found.lock();
+            if (control || !memo.m_foundOne)
+                return control;
+        }
+        return Remember(memo, RuntimeCheckCast<T>(ControlByName(name)));
+    }
+    template <class T>
+    std::shared_ptr<T> ControlAs(const char* name, int32_t index, ControlMemo<T>& memo) const
+    {
+        if (memo.m_version == m_namesVersion) {
+            auto control = memo.m_found.lock();
+            if (control ? control->Index() == index : !memo.m_foundOne)
+                return control;
+        }
+        return Remember(memo, RuntimeCheckCast<T>(ControlByNameIndex(name, index)));
+    }
     // Controls in creation order.
     const std::vector<std::shared_ptr<Control>>& Controls() const { return m_controls; }
 
@@ -162,6 +198,12 @@ public:
 
     // Platform internals; not for the program's code.
     WindowImpl& Impl() const { return *m_impl; }
+    // Called when a control of this window is registered, renamed or given
+    // another index: every memo of a look-up is looked up again.
+    void ControlNamesChanged() { ++m_namesVersion; }
+    // ClassName() as the window was registered with when it opened; the
+    // implicit-instance look-up compares it without building a string.
+    const std::string& RegisteredClassName() const { return m_registeredClassName; }
     // Recomputes the stacking of the controls' widgets (after a control was
     // added or given another parent).
     void Restack();
@@ -197,6 +239,14 @@ private:
         (BindEvent(*control, handlers), ...);
         return control;
     }
+    template <class T>
+    std::shared_ptr<T> Remember(ControlMemo<T>& memo, std::shared_ptr<T> control) const
+    {
+        memo.m_found = control;
+        memo.m_foundOne = control != nullptr;
+        memo.m_version = m_namesVersion;
+        return control;
+    }
     template <class T, class W, class Sender>
     void BindEvent(T& control, void (W::*method)(Sender&))
     {
@@ -211,6 +261,9 @@ private:
     std::unique_ptr<WindowImpl> m_impl;
     std::vector<std::shared_ptr<Control>> m_controls;
     std::multimap<std::string, std::weak_ptr<Control>> m_byName;
+    // Starts above the 0 of an empty memo.
+    uint64_t m_namesVersion = 1;
+    std::string m_registeredClassName;
     std::map<std::string, MenuHandler> m_menuHandlers;
     std::shared_ptr<MenuBar> m_menuBar;
 

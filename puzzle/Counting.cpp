@@ -60,9 +60,11 @@ void CountCorrectPieces()
 
     CorrectCount = 0;
     for (int32_t i = 0; i < PieceCount; ++i) {
-        auto& piece = fw::Deref(window->Snaps(i), "Snaps");
-        if (IsCorrectPiece(piece.Left(), piece.Top(), table.Cell(i, ColumnHomeLeft), table.Cell(i, ColumnHomeTop),
-                table.Cell(i, ColumnRotation)))
+        auto piece = window->Snaps(i);
+        auto& counted = fw::Deref(piece, "Snaps");
+        if (ExactlyHome(counted.Left(), counted.Top(), table.CellValue(i, ColumnHomeLeft),
+                table.CellValue(i, ColumnHomeTop))
+            && IsCorrectCode(table.Cell(i, ColumnRotation)))
             ++CorrectCount;
         fw::BackgroundTaskYield();
     }

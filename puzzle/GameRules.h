@@ -43,33 +43,46 @@ inline std::string IntText(int64_t value) { return fw::Str(value); }
 // position the player can reach makes the arithmetic undefined.
 inline int32_t SaturatingSub(int32_t a, int32_t b) { return fw::ToInt32(double(int64_t(a) - int64_t(b))); }
 
+// Whether a piece at (left, top) lies close enough to its home (the table's
+// home cells read as numbers) to be pulled onto it, if it is upright. The
+// offsets are taken as doubles and rounded to Int32 before the comparison,
+// the way the framework converts them.
+inline bool NearHome(int32_t left, int32_t top, double homeLeft, double homeTop)
+{
+    int32_t dx = fw::ToInt32(homeLeft - double(left));
+    int32_t dy = fw::ToInt32(homeTop - double(top));
+    if (!(std::abs(double(dx)) <= SnapTolerance))
+        return false;
+    return std::abs(double(dy)) <= SnapTolerance;
+}
+
+// Only the rotation code that reads as the number 0 counts as upright.
+inline bool IsUpright(double code) { return code == 0; }
+
 // Whether an upright piece at (left, top) lies close enough to its home to be
-// pulled onto it. The offsets are taken as doubles and rounded to Int32 before
-// the comparison, the way the framework converts them; the rotation code is
-// read only once both offsets passed, and only the number 0 counts as upright.
+// pulled onto it, from the table's texts. The rotation code is read only once
+// both offsets passed.
 inline bool SnapsHome(int32_t left, int32_t top, std::string_view homeLeft, std::string_view homeTop,
     std::string_view code)
 {
-    int32_t dx = fw::ToInt32(fw::Val(homeLeft) - double(left));
-    int32_t dy = fw::ToInt32(fw::Val(homeTop) - double(top));
-    if (!(std::abs(double(dx)) <= SnapTolerance))
-        return false;
-    if (!(std::abs(double(dy)) <= SnapTolerance))
-        return false;
-    return fw::Val(code) == 0;
+    return NearHome(left, top, fw::Val(homeLeft), fw::Val(homeTop)) && IsUpright(fw::Val(code));
+}
+
+// Whether a piece lies exactly on its home (the home cells read as numbers).
+inline bool ExactlyHome(int32_t left, int32_t top, double homeLeft, double homeTop)
+{
+    return double(left) == homeLeft && double(top) == homeTop;
 }
 
 // Whether a piece counts as solved: exactly on its own home and with the code
 // text "0". A code such as "-0" or "00" reads as zero but is not "0", so it
 // does not count; only the cells the game writes itself ever reach here.
+inline bool IsCorrectCode(std::string_view code) { return fw::StrEq(code, "0"); }
+
 inline bool IsCorrectPiece(int32_t left, int32_t top, std::string_view homeLeft, std::string_view homeTop,
     std::string_view code)
 {
-    if (double(left) != fw::Val(homeLeft))
-        return false;
-    if (double(top) != fw::Val(homeTop))
-        return false;
-    return fw::StrEq(code, "0");
+    return ExactlyHome(left, top, fw::Val(homeLeft), fw::Val(homeTop)) && IsCorrectCode(code);
 }
 
 enum class Turn { None, Clockwise, CounterClockwise };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/Canvas.h"
@@ -80,6 +81,15 @@ protected:
 private:
     template <class T>
     std::shared_ptr<T> MenuNamed(const char* name) const;
+
+    // The controls the two timers and the pieces' handlers reach on every
+    // tick or mouse move, each found by name once and again only after the
+    // window's controls changed.
+    mutable std::array<fw::ControlMemo<DraggableCanvas>, 25> m_snapsFound;
+    mutable fw::ControlMemo<fw::Listbox> m_lb1Found;
+    mutable fw::ControlMemo<fw::Label> m_myCorrectFound;
+    mutable fw::ControlMemo<fw::Timer> m_countEmFound;
+    mutable fw::ControlMemo<fw::PushButton> m_myScrambleFound;
 };
 
 // The main window's piece class: a DraggableCanvas made with its control index.

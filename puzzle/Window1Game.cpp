@@ -76,12 +76,16 @@ void Window1::Timer1_Action(fw::Timer&)
     // rows that are not there, so it waits for the next tick instead.
     if (table.ListCount() < PieceCount)
         return;
+    // The table keeps each cell's number once read, so the homes, which only
+    // a reset changes, are not parsed again on every tick. A piece already
+    // home is set to the place it has, which costs nothing.
     for (int32_t i = 0; i < PieceCount; ++i) {
-        auto& piece = fw::Deref(Snaps(i), "Snaps");
-        if (SnapsHome(piece.Left(), piece.Top(), table.Cell(i, ColumnHomeLeft), table.Cell(i, ColumnHomeTop),
-                table.Cell(i, ColumnRotation))) {
-            piece.SetLeft(fw::ToInt32(fw::Val(table.Cell(i, ColumnHomeLeft))));
-            piece.SetTop(fw::ToInt32(fw::Val(table.Cell(i, ColumnHomeTop))));
+        auto piece = Snaps(i);
+        auto& snap = fw::Deref(piece, "Snaps");
+        if (NearHome(snap.Left(), snap.Top(), table.CellValue(i, ColumnHomeLeft), table.CellValue(i, ColumnHomeTop))
+            && IsUpright(table.CellValue(i, ColumnRotation))) {
+            snap.SetLeft(fw::ToInt32(table.CellValue(i, ColumnHomeLeft)));
+            snap.SetTop(fw::ToInt32(table.CellValue(i, ColumnHomeTop)));
         }
         fw::BackgroundTaskYield();
     }

@@ -23,6 +23,7 @@
 #include "platform/Window.h"
 #include "platform/pictures/PictureData.h"
 #include "platform/qt/PictureImpl.h"
+#include "platform/qt/RuntimeInternal.h"
 #include "platform/qt/VectorCode.h"
 
 #include "platform/qt/WindowImpl.h"
@@ -43,9 +44,13 @@ QWidget* ContentOf(Window& window)
     return window.Impl().Content();
 }
 
-// Counts the events the application delivers and the passes of its event
-// loop, so a capture can tell whether anything but the program's own code has
-// run since it last brought a window up to date.
+// Counts the passes of the application's event loop and the program's event
+// handlers started, so a capture can tell whether anything but the handler
+// that captures has run since it last brought a window up to date. Whatever
+// reaches the program does so through a handler, and whatever else the
+// window system delivers comes in a pass of the loop; an application-wide
+// event filter would tell the same at the price of a call for every event,
+// twenty timer ticks a second among them.
 class ActivityCounter : public QObject {
 public:
     static uint64_t Count()
@@ -55,21 +60,13 @@ public:
             counter = new ActivityCounter(QCoreApplication::instance());
         if (counter)
             counter->WatchEventLoop();
-        return s_count;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent*) override
-    {
-        ++s_count;
-        return false;
+        return s_passes + HandlersStarted();
     }
 
 private:
     explicit ActivityCounter(QCoreApplication* application)
         : QObject(application)
     {
-        application->installEventFilter(this);
     }
 
     void WatchEventLoop()
@@ -79,11 +76,11 @@ private:
             return;
         m_dispatcher = dispatcher;
         if (dispatcher)
-            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [] { ++s_count; });
+            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [] { ++s_passes; });
     }
 
     QPointer<QAbstractEventDispatcher> m_dispatcher;
-    static inline uint64_t s_count = 0;
+    static inline uint64_t s_passes = 0;
 };
 
 // The pixels a window shows: what was last painted into its backing store.

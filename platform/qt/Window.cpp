@@ -70,7 +70,7 @@ void BringToFront(const Window& window)
 std::shared_ptr<Window> RuntimeGetImplicitWindow(const std::string& fullClassName)
 {
     for (const auto& window : OpenList()) {
-        if (window->ClassName() == fullClassName)
+        if (window->RegisteredClassName() == fullClassName)
             return window;
     }
     return nullptr;
@@ -500,6 +500,7 @@ void Window::Constructor()
     auto self = std::static_pointer_cast<Window>(shared_from_this());
     m_constructing = true;
     m_open = true;
+    m_registeredClassName = ClassName();
     // The window counts as open from here: its own Open event reaches it
     // through the implicit-instance accessor.
     RegisterOpenWindow(self);
@@ -524,7 +525,7 @@ void Window::Constructor()
     for (const auto& control : controls) {
         if (!m_open)
             break;
-        DispatchEvent(control->HandlerName("Open"), [&] { control->Event_Open(); });
+        DispatchEvent(*control, "Open", [&] { control->Event_Open(); });
     }
     if (m_open)
         DispatchEvent(shortName + ".Event_Open", [&] { Event_Open(); });
@@ -792,6 +793,7 @@ void Window::AddControl(const std::shared_ptr<Control>& control, const std::stri
     Adopt(control);
     control->SetName(name);
     m_byName.emplace(name, control);
+    ControlNamesChanged();
     Restack();
 }
 
