@@ -114,7 +114,28 @@ private:
 void Canvas::SetBackdrop(std::shared_ptr<Picture> picture)
 {
     m_backdrop = std::move(picture);
+    UpdateOpaque();
     Refresh();
+}
+
+void Canvas::GeometryChanged()
+{
+    RectControl::GeometryChanged();
+    UpdateOpaque();
+}
+
+void Canvas::UpdateOpaque()
+{
+    QWidget* widget = Impl() ? Impl()->Widget() : nullptr;
+    if (!widget)
+        return;
+    // A piece shows a whole picture: drawn opaque, a move of it repaints
+    // only the piece and the strip it uncovers, not everything beneath it.
+    // The picture is drawn at the top-left, one pixel per point.
+    const bool covers = m_backdrop && m_backdrop->Width() >= widget->width()
+        && m_backdrop->Height() >= widget->height() && m_backdrop->Impl().IsOpaque();
+    if (widget->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 
 bool Canvas::Event_MouseDown(int32_t x, int32_t y)

@@ -111,6 +111,15 @@ void RectControl::SetTop(int32_t value)
     GeometryChanged();
 }
 
+void RectControl::MoveTo(int32_t left, int32_t top)
+{
+    if (left == m_left && top == m_top)
+        return;
+    m_left = left;
+    m_top = top;
+    GeometryChanged();
+}
+
 void RectControl::SetWidth(int32_t value)
 {
     if (value == m_width)

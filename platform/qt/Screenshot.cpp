@@ -6,7 +6,6 @@
 #include <emmintrin.h>
 #endif
 
-#include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -44,13 +43,13 @@ QWidget* ContentOf(Window& window)
     return window.Impl().Content();
 }
 
-// Counts the passes of the application's event loop and the program's event
-// handlers started, so a capture can tell whether anything but the handler
-// that captures has run since it last brought a window up to date. Whatever
-// reaches the program does so through a handler, and whatever else the
-// window system delivers comes in a pass of the loop; an application-wide
-// event filter would tell the same at the price of a call for every event,
-// twenty timer ticks a second among them.
+// Tells a capture whether anything but the handler that captures has run
+// since it last brought a window up to date. Whatever reaches the program
+// does so through a handler, which the framework counts; whatever else the
+// window system delivers comes in a pass of the event loop, which shows in a
+// marker event posted at a capture having been delivered by the next one.
+// It costs nothing while no capture is made: no filter of every event, no
+// call on every pass of the loop.
 class ActivityCounter : public QObject {
 public:
     static uint64_t Count()
@@ -58,9 +57,21 @@ public:
         static QPointer<ActivityCounter> counter;
         if (!counter && QCoreApplication::instance())
             counter = new ActivityCounter(QCoreApplication::instance());
-        if (counter)
-            counter->WatchEventLoop();
-        return s_passes + HandlersStarted();
+        if (counter && !counter->m_markerPending) {
+            ++counter->m_passes;
+            counter->m_markerPending = true;
+            QCoreApplication::postEvent(counter, new QEvent(MarkerType()));
+        }
+        return (counter ? counter->m_passes : 0) + HandlersStarted();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != MarkerType())
+            return QObject::event(event);
+        m_markerPending = false;
+        return true;
     }
 
 private:
@@ -69,18 +80,14 @@ private:
     {
     }
 
-    void WatchEventLoop()
+    static QEvent::Type MarkerType()
     {
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        if (dispatcher == m_dispatcher)
-            return;
-        m_dispatcher = dispatcher;
-        if (dispatcher)
-            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [] { ++s_passes; });
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
     }
 
-    QPointer<QAbstractEventDispatcher> m_dispatcher;
-    static inline uint64_t s_passes = 0;
+    uint64_t m_passes = 0;
+    bool m_markerPending = false;
 };
 
 // The pixels a window shows: what was last painted into its backing store.
