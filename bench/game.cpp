@@ -5,7 +5,8 @@
 // Idle ticks: the snapping and the counting pass of a game nobody touches,
 // scrambled and solved. A tick in which nothing moved should cost little
 // beside the wake-up that runs it: the median pass at most 5 us, with no
-// allocation.
+// allocation. (SnapPass and CountPass are the passes after a change, when
+// they read every piece.)
 //
 // A drag: one piece of a scrambled game moved 2 points at a time through the
 // window's real event path, each move painted as the event loop would paint
@@ -34,6 +35,7 @@
 #include "module/Globals.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
+#include "platform/Control.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/testsupport/CountedAllocations.h"
@@ -101,8 +103,12 @@ void BM_SnapPass(benchmark::State& state)
     StartGame();
     SolveBoard(PieceCount);
     auto& w = Game();
-    for (auto _ : state)
+    for (auto _ : state) {
+        // Something changed since the last pass, so this one reads every
+        // piece: the pass as it runs while the player moves pieces.
+        fw::NoteControlChange();
         w.Timer1_Action(*w.Timer1());
+    }
 }
 BENCHMARK(BM_SnapPass)->Unit(benchmark::kMicrosecond);
 
@@ -114,8 +120,10 @@ void BM_CountPass(benchmark::State& state)
     SolveBoard(PieceCount - 1);
     auto& w = Game();
     w.CountEm_Action(*w.CountEm());
-    for (auto _ : state)
+    for (auto _ : state) {
+        fw::NoteControlChange();
         w.CountEm_Action(*w.CountEm());
+    }
 }
 BENCHMARK(BM_CountPass)->Unit(benchmark::kMicrosecond);
 

@@ -56,4 +56,14 @@ private:
     int32_t m_index = -1;
 };
 
+// How many times what the program reads of its controls has changed: a
+// control's place, size, visibility or enabling, a list's rows or cells, a
+// control's name or index, a window opened or closed. It only grows. A timer
+// handler whose last pass changed nothing may skip the next one while the
+// count stays where that pass found it: the pass would read the same and do
+// the same again.
+uint64_t ControlChangeCount();
+// Platform internals: the framework calls it after each such change.
+void NoteControlChange();
+
 } // namespace fw

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Control.h"
 #include "platform/Object.h"
 #include "platform/PropertyList.h"
 
@@ -200,7 +202,11 @@ public:
     WindowImpl& Impl() const { return *m_impl; }
     // Called when a control of this window is registered, renamed or given
     // another index: every memo of a look-up is looked up again.
-    void ControlNamesChanged() { ++m_namesVersion; }
+    void ControlNamesChanged()
+    {
+        ++m_namesVersion;
+        NoteControlChange();
+    }
     // ClassName() as the window was registered with when it opened; the
     // implicit-instance look-up compares it without building a string.
     const std::string& RegisteredClassName() const { return m_registeredClassName; }
@@ -300,6 +306,11 @@ std::shared_ptr<W> ImplicitInstance(const std::string& fullClassName)
         created->Constructor();
         window = created;
     }
+    // A window of exactly the class asked for needs no search of its bases;
+    // timers reach their window this way several times a second.
+    const Window& found = *window;
+    if (typeid(found) == typeid(W))
+        return std::static_pointer_cast<W>(window);
     return RuntimeCheckCast<W>(window);
 }
 

@@ -4,6 +4,20 @@
 
 namespace fw {
 
+namespace {
+uint64_t s_controlChanges = 0;
+}
+
+uint64_t ControlChangeCount()
+{
+    return s_controlChanges;
+}
+
+void NoteControlChange()
+{
+    ++s_controlChanges;
+}
+
 Control::Control() = default;
 Control::~Control() = default;
 
@@ -24,6 +38,7 @@ void Control::SetIndex(int32_t value)
     if (value == m_index)
         return;
     m_index = value;
+    NoteControlChange();
     // The window's remembered look-ups by name and index may now be wrong.
     if (auto window = m_window.lock())
         window->ControlNamesChanged();
@@ -34,6 +49,7 @@ void Control::SetName(const std::string& name)
     if (name == m_name)
         return;
     m_name = name;
+    NoteControlChange();
     if (auto window = m_window.lock())
         window->ControlNamesChanged();
 }

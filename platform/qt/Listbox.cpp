@@ -29,6 +29,7 @@ int32_t Listbox::ColumnCount() const
 void Listbox::SetColumnCount(int32_t count)
 {
     m_columnCount = count < 1 ? 1 : count;
+    NoteControlChange();
     for (auto& row : m_rows)
         row.resize(size_t(m_columnCount));
     MirrorAll();
@@ -39,6 +40,7 @@ void Listbox::AddRow(const std::string& text)
     std::vector<CellText> row(static_cast<size_t>(m_columnCount));
     row[0].Text = text;
     m_rows.push_back(std::move(row));
+    NoteControlChange();
     m_lastIndex = int32_t(m_rows.size()) - 1;
     if (QTableWidget* table = WidgetOf<QTableWidget>(*this)) {
         table->insertRow(m_lastIndex);
@@ -49,6 +51,7 @@ void Listbox::AddRow(const std::string& text)
 void Listbox::DeleteAllRows()
 {
     m_rows.clear();
+    NoteControlChange();
     m_lastIndex = -1;
     if (QTableWidget* table = WidgetOf<QTableWidget>(*this))
         table->setRowCount(0);
@@ -99,6 +102,7 @@ void Listbox::SetCell(int32_t row, int32_t column, const std::string& text)
         return;
     cell.Text = text;
     cell.HasValue = false;
+    NoteControlChange();
     if (QTableWidget* table = WidgetOf<QTableWidget>(*this))
         ShowCell(table, row, column, text);
 }

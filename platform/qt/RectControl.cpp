@@ -100,6 +100,7 @@ void RectControl::SetLeft(int32_t value)
     if (value == m_left)
         return;
     m_left = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
@@ -108,6 +109,7 @@ void RectControl::SetTop(int32_t value)
     if (value == m_top)
         return;
     m_top = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
@@ -117,6 +119,7 @@ void RectControl::MoveTo(int32_t left, int32_t top)
         return;
     m_left = left;
     m_top = top;
+    NoteControlChange();
     GeometryChanged();
 }
 
@@ -125,6 +128,7 @@ void RectControl::SetWidth(int32_t value)
     if (value == m_width)
         return;
     m_width = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
@@ -133,6 +137,7 @@ void RectControl::SetHeight(int32_t value)
     if (value == m_height)
         return;
     m_height = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
@@ -141,6 +146,7 @@ void RectControl::SetVisible(bool value)
     if (value == m_visible)
         return;
     m_visible = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
@@ -149,6 +155,7 @@ void RectControl::SetEnabled(bool value)
     if (value == m_enabled)
         return;
     m_enabled = value;
+    NoteControlChange();
     GeometryChanged();
 }
 

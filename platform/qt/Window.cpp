@@ -48,12 +48,14 @@ void RegisterOpenWindow(const std::shared_ptr<Window>& window)
     auto& list = OpenList();
     list.erase(std::remove(list.begin(), list.end(), window), list.end());
     list.insert(list.begin(), window);
+    NoteControlChange();
 }
 
 void UnregisterOpenWindow(const Window& window)
 {
     auto& list = OpenList();
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& w) { return w.get() == &window; }), list.end());
+    NoteControlChange();
 }
 
 void BringToFront(const Window& window)
@@ -467,6 +469,7 @@ void DiscardAllWindows()
 {
     auto windows = OpenList();
     OpenList().clear();
+    NoteControlChange();
     for (const auto& window : windows) {
         for (const auto& control : window->Controls())
             control->Closed();
