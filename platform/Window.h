@@ -29,14 +29,15 @@ struct TextSize {
 // What a look-up of a control by name found, kept by the caller until the
 // window's controls, their names or their indexes change, so a control
 // reached on every tick of a timer is searched for once, not on every tick.
-// It holds the control weakly and never outlives its check against the
-// window: a stale or dead entry is simply looked up again.
+// It holds the control weakly: it keeps nothing alive, and an entry whose
+// control is gone, or that another window filled, is simply looked up again.
 template <class T>
 class ControlMemo {
 private:
     friend class Window;
     std::weak_ptr<T> m_found;
     bool m_foundOne = false;
+    const void* m_window = nullptr; // compared, never followed
     uint64_t m_version = 0;
 };
 
@@ -146,7 +147,7 @@ public:
     template <class T>
     std::shared_ptr<T> ControlAs(const char* name, ControlMemo<T>& memo) const
     {
-        if (memo.m_version == m_namesVersion) {
+        if (memo.m_version == m_namesVersion && memo.m_window == this) {
             auto control = memo.m_found.lock();
             if (control || !memo.m_foundOne)
                 return control;
@@ -156,7 +157,7 @@ public:
     template <class T>
     std::shared_ptr<T> ControlAs(const char* name, int32_t index, ControlMemo<T>& memo) const
     {
-        if (memo.m_version == m_namesVersion) {
+        if (memo.m_version == m_namesVersion && memo.m_window == this) {
             auto control = memo.m_found.lock();
             if (control ? control->Index() == index : !memo.m_foundOne)
                 return control;
@@ -250,6 +251,7 @@ private:
     {
         memo.m_found = control;
         memo.m_foundOne = control != nullptr;
+        memo.m_window = this;
         memo.m_version = m_namesVersion;
         return control;
     }
