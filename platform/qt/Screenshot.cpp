@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/Control.h"
 #include "platform/Picture.h"
 #include "platform/Window.h"
 #include "platform/pictures/PictureData.h"
@@ -43,13 +44,14 @@ QWidget* ContentOf(Window& window)
     return window.Impl().Content();
 }
 
-// Tells a capture whether anything but the handler that captures has run
-// since it last brought a window up to date. Whatever reaches the program
-// does so through a handler, which the framework counts; whatever else the
-// window system delivers comes in a pass of the event loop, which shows in a
-// marker event posted at a capture having been delivered by the next one.
-// It costs nothing while no capture is made: no filter of every event, no
-// call on every pass of the loop.
+// Tells a capture whether anything may have changed what a window shows,
+// other than by the drawing the handler that captures asked for, since the
+// capture last brought the window up to date: a handler started (the
+// framework counts them), a control moved, resized, shown or hidden (the
+// framework counts those changes too), or a pass of the event loop, which
+// shows in a marker event posted at a capture having been delivered by the
+// next one. It costs nothing while no capture is made: no filter of every
+// event, no call on every pass of the loop.
 class ActivityCounter : public QObject {
 public:
     static uint64_t Count()
@@ -62,7 +64,7 @@ public:
             counter->m_markerPending = true;
             QCoreApplication::postEvent(counter, new QEvent(MarkerType()));
         }
-        return (counter ? counter->m_passes : 0) + HandlersStarted();
+        return (counter ? counter->m_passes : 0) + HandlersStarted() + ControlChangeCount();
     }
 
 protected:
