@@ -328,4 +328,18 @@ TEST_F(QuietWorkTest, ACaptureInTheNextHandlerShowsWhatTheHandlerBeforeChanged)
     EXPECT_EQ(seen, 0xFFCC3300u);
 }
 
+TEST_F(QuietWorkTest, ACaptureAfterAControlMovedShowsItWhereItIsNow)
+{
+    Place<fw::Rectangle>("Frame", 10, 10, 300, 200);
+    auto canvas = Place<fw::Canvas>("Picture", 20, 20, 100, 100, "Frame");
+    canvas->SetBackdrop(Filled(100, 100, 0xFF336699u));
+    fw::Input::ProcessEvents(0);
+    ASSERT_EQ(Shown(50, 50), 0xFF336699u);
+    // Moved by code that runs outside any handler, with no pass of the
+    // event loop since the last capture.
+    canvas->MoveTo(150, 20);
+    EXPECT_EQ(Shown(50, 50), 0xFFFFFFFFu);
+    EXPECT_EQ(Shown(180, 50), 0xFF336699u);
+}
+
 } // namespace
