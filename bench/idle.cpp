@@ -10,10 +10,11 @@
 //   wake-ups a second (the threads' voluntary context switches). Target: the
 //   game within 1.1 times the two-timer program, scrambled and solved.
 //
-//   Drag: 500 mouse moves of 2 pixels with the button held, about a hundred
-//   a second (xdotool), on a piece of the scrambled game and on the one
-//   picture of minimal/one_picture.cpp, in turns. Reported: CPU time a move.
-//   Target: the game within 1.1 times the one-picture program.
+//   Drag: in each round 500 mouse moves of 2 pixels with the button held,
+//   about a hundred a second (xdotool), on a piece of the scrambled game and
+//   on the one picture of minimal/one_picture.cpp, in turns of 100 moves.
+//   Reported: CPU time a move. Target: the game within 1.1 times the
+//   one-picture program.
 //
 // Medians of at least five rounds are judged; the least and the most are
 // given as the spread. It runs its own Xvfb (with Xvfb's framebuffer file,
@@ -505,13 +506,16 @@ private:
     int m_top;
 };
 
-// 500 moves of 2 pixels with the button held: 50 right, 50 back, five times,
-// about a hundred a second, starting from (x, y) on the screen.
+// One drag of 100 moves of 2 pixels with the button held, 50 right and 50
+// back, about a hundred a second, starting from (x, y) on the screen.
+constexpr int MovesPerDrag = 100;
+constexpr int DragsPerRound = 5;
+
 std::string DragMoves(int x, int y)
 {
     std::string commands = "mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1 sleep 0.1";
-    for (int move = 0; move < 500; ++move)
-        commands += (move % 100) < 50 ? " mousemove_relative -- 2 0 sleep 0.01" : " mousemove_relative -- -2 0 sleep 0.01";
+    for (int move = 0; move < MovesPerDrag; ++move)
+        commands += move < MovesPerDrag / 2 ? " mousemove_relative -- 2 0 sleep 0.01" : " mousemove_relative -- -2 0 sleep 0.01";
     commands += " sleep 0.1 mouseup 1 ";
     commands += ParkMouse;
     return commands;
@@ -623,15 +627,21 @@ int main(int argc, char** argv)
             { "one-picture program", picture, DragMoves(1000 + 270, 640 + 270), {} },
         };
         for (int round = 1; round <= rounds; ++round) {
+            // Five drags of each in turns, so a change in the machine's load
+            // within the round weighs on both alike.
+            std::vector<double> used(drags.size(), 0.0);
+            for (int drag = 0; drag < DragsPerRound; ++drag) {
+                for (size_t k = 0; k < drags.size(); ++k) {
+                    const size_t which = (k + size_t(drag + round)) % drags.size();
+                    const Usage before = UsageOf(drags[which].Pid);
+                    session.Xdotool(drags[which].Moves);
+                    used[which] += UsageOf(drags[which].Pid).CpuNs - before.CpuNs;
+                }
+            }
             std::printf("drag round %d:", round);
             for (size_t k = 0; k < drags.size(); ++k) {
-                // In turns: the first to go in one round goes second in the next.
-                Dragged& d = drags[(k + size_t(round)) % drags.size()];
-                const Usage before = UsageOf(d.Pid);
-                session.Xdotool(d.Moves);
-                const Usage after = UsageOf(d.Pid);
-                d.CpuUsPerMove.push_back((after.CpuNs - before.CpuNs) / 1e3 / 500);
-                std::printf("  %s %.0f us/move", d.Name, d.CpuUsPerMove.back());
+                drags[k].CpuUsPerMove.push_back(used[k] / 1e3 / (MovesPerDrag * DragsPerRound));
+                std::printf("  %s %.0f us/move", drags[k].Name, drags[k].CpuUsPerMove.back());
             }
             std::printf("\n");
             std::fflush(stdout);
