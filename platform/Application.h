@@ -11,6 +11,7 @@
 
 namespace fw {
 
+class Control;
 class Window;
 class MenuItem;
 
@@ -77,6 +78,9 @@ int QuitCode();
 // seam and the application quits with status 1.
 void DispatchEvent(const char* where, const std::function<void()>& code);
 void DispatchEvent(const std::string& where, const std::function<void()>& code);
+// The same for the handler of `control`'s event ("Action"): its name for a
+// report ("Window1.Timer1_Action") is built only if a report is made.
+void DispatchEvent(const Control& control, const char* event, const std::function<void()>& code);
 // Whether an unhandled exception has been reported in this run. Once it has,
 // the exit status stays 1 and no further handler runs.
 bool FatalExceptionReported();

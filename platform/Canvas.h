@@ -34,8 +34,13 @@ public:
 
 protected:
     std::unique_ptr<RectControlImpl> CreateImpl() override;
+    void GeometryChanged() override;
 
 private:
+    // Tells the widget whether the backdrop covers all of it with opaque
+    // pixels; the toolkit then draws nothing that lies under it.
+    void UpdateOpaque();
+
     std::shared_ptr<Picture> m_backdrop;
 };
 

@@ -25,6 +25,10 @@ public:
     // Raises OutOfBoundsException for a row or column that does not exist.
     const std::string& Cell(int32_t row, int32_t column) const;
     void SetCell(int32_t row, int32_t column, const std::string& text);
+    // Val of the cell's text. The number is kept with the cell until its
+    // text changes, so a cell that a timer reads on every tick is parsed
+    // once, not on every tick. Raises as Cell does.
+    double CellValue(int32_t row, int32_t column) const;
     // The rows of the property list's InitialValue: one row per line, cells
     // separated by tabs.
     void SetInitialValue(const std::string& text);
@@ -33,10 +37,17 @@ protected:
     std::unique_ptr<RectControlImpl> CreateImpl() override;
 
 private:
+    struct CellText {
+        std::string Text;
+        // Val(Text), once it has been asked for.
+        mutable double Value = 0;
+        mutable bool HasValue = false;
+    };
+
     void CheckCell(int32_t row, int32_t column) const;
     void MirrorAll();
 
-    std::vector<std::vector<std::string>> m_rows;
+    std::vector<std::vector<CellText>> m_rows;
     int32_t m_columnCount = 1;
     int32_t m_lastIndex = -1;
 };

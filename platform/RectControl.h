@@ -27,6 +27,9 @@ public:
     void SetLeft(int32_t value);
     int32_t Top() const { return m_top; }
     void SetTop(int32_t value);
+    // Sets Left, then Top, with one change of the widget's place rather than
+    // two: a control that follows the mouse is moved once per mouse move.
+    void MoveTo(int32_t left, int32_t top);
     int32_t Width() const { return m_width; }
     void SetWidth(int32_t value);
     int32_t Height() const { return m_height; }

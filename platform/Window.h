@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Control.h"
 #include "platform/Object.h"
 #include "platform/PropertyList.h"
 
@@ -23,6 +25,21 @@ class WindowImpl;
 // property list (see Window::Place).
 struct TextSize {
     double Points;
+};
+
+// What a look-up of a control by name found, kept by the caller until the
+// window's controls, their names or their indexes change, so a control
+// reached on every tick of a timer is searched for once, not on every tick.
+// It holds the control weakly: it keeps nothing alive, and an entry whose
+// control is gone, or that another window filled, is simply looked up again.
+template <class T>
+class ControlMemo {
+private:
+    friend class Window;
+    std::weak_ptr<T> m_found;
+    bool m_foundOne = false;
+    const void* m_window = nullptr; // compared, never followed
+    uint64_t m_version = 0;
 };
 
 // A top-level window. Subclasses override the construction hooks (Layout,
@@ -136,6 +153,28 @@ public:
     {
         return RuntimeCheckCast<T>(ControlByName(name));
     }
+    // The same look-ups, answered from `memo` while nothing has changed
+    // since it was filled; what they return is what the plain look-up would.
+    template <class T>
+    std::shared_ptr<T> ControlAs(const char* name, ControlMemo<T>& memo) const
+    {
+        if (memo.m_version == m_namesVersion && memo.m_window == this) {
+            auto control = memo.m_found.lock();
+            if (control || !memo.m_foundOne)
+                return control;
+        }
+        return Remember(memo, RuntimeCheckCast<T>(ControlByName(name)));
+    }
+    template <class T>
+    std::shared_ptr<T> ControlAs(const char* name, int32_t index, ControlMemo<T>& memo) const
+    {
+        if (memo.m_version == m_namesVersion && memo.m_window == this) {
+            auto control = memo.m_found.lock();
+            if (control ? control->Index() == index : !memo.m_foundOne)
+                return control;
+        }
+        return Remember(memo, RuntimeCheckCast<T>(ControlByNameIndex(name, index)));
+    }
     // Controls in creation order.
     const std::vector<std::shared_ptr<Control>>& Controls() const { return m_controls; }
 
@@ -169,6 +208,16 @@ public:
 
     // Platform internals; not for the program's code.
     WindowImpl& Impl() const { return *m_impl; }
+    // Called when a control of this window is registered, renamed or given
+    // another index: every memo of a look-up is looked up again.
+    void ControlNamesChanged()
+    {
+        ++m_namesVersion;
+        NoteControlChange();
+    }
+    // ClassName() as the window was registered with when it opened; the
+    // implicit-instance look-up compares it without building a string.
+    const std::string& RegisteredClassName() const { return m_registeredClassName; }
     // Recomputes the stacking of the controls' widgets (after a control was
     // added or given another parent).
     void Restack();
@@ -205,6 +254,15 @@ private:
         (BindEvent(*control, handlers), ...);
         return control;
     }
+    template <class T>
+    std::shared_ptr<T> Remember(ControlMemo<T>& memo, std::shared_ptr<T> control) const
+    {
+        memo.m_found = control;
+        memo.m_foundOne = control != nullptr;
+        memo.m_window = this;
+        memo.m_version = m_namesVersion;
+        return control;
+    }
     template <class T, class W, class Sender>
     void BindEvent(T& control, void (W::*method)(Sender&))
     {
@@ -219,6 +277,9 @@ private:
     std::unique_ptr<WindowImpl> m_impl;
     std::vector<std::shared_ptr<Control>> m_controls;
     std::multimap<std::string, std::weak_ptr<Control>> m_byName;
+    // Starts above the 0 of an empty memo.
+    uint64_t m_namesVersion = 1;
+    std::string m_registeredClassName;
     std::map<std::string, MenuHandler> m_menuHandlers;
     std::shared_ptr<MenuBar> m_menuBar;
 
@@ -255,6 +316,11 @@ std::shared_ptr<W> ImplicitInstance(const std::string& fullClassName)
         created->Constructor();
         window = created;
     }
+    // A window of exactly the class asked for needs no search of its bases;
+    // timers reach their window this way several times a second.
+    const Window& found = *window;
+    if (typeid(found) == typeid(W))
+        return std::static_pointer_cast<W>(window);
     return RuntimeCheckCast<W>(window);
 }
 

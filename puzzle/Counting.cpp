@@ -2,6 +2,7 @@
 
 #include "module/Globals.h"
 #include "platform/Application.h"
+#include "platform/Control.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Label.h"
@@ -52,19 +53,33 @@ std::shared_ptr<fw::Sound> Applause()
 void CountCorrectPieces()
 {
     auto window = Window1Instance();
-    auto& table = fw::Deref(window->LB1(), "LB1");
-    // A table still being rebuilt has no rows for some pieces; the pass waits
-    // for the next tick rather than count against missing rows.
-    if (table.ListCount() < PieceCount)
-        return;
-
-    CorrectCount = 0;
-    for (int32_t i = 0; i < PieceCount; ++i) {
-        auto& piece = fw::Deref(window->Snaps(i), "Snaps");
-        if (IsCorrectPiece(piece.Left(), piece.Top(), table.Cell(i, ColumnHomeLeft), table.Cell(i, ColumnHomeTop),
-                table.Cell(i, ColumnRotation)))
-            ++CorrectCount;
-        fw::BackgroundTaskYield();
+    // Nothing the count reads (the table, the pieces and their places) has
+    // changed since the last whole count of this window's pieces: it would
+    // come to the same, so it reads nothing.
+    auto& settled = window->Settled();
+    const uint64_t changes = fw::ControlChangeCount();
+    if (settled.CountAt == changes) {
+        CorrectCount = settled.Correct;
+        for (int32_t i = 0; i < PieceCount; ++i)
+            fw::BackgroundTaskYield();
+    } else {
+        auto& table = fw::Deref(window->LB1(), "LB1");
+        // A table still being rebuilt has no rows for some pieces; the pass
+        // waits for the next tick rather than count against missing rows.
+        if (table.ListCount() < PieceCount)
+            return;
+        CorrectCount = 0;
+        for (int32_t i = 0; i < PieceCount; ++i) {
+            auto piece = window->Snaps(i);
+            auto& counted = fw::Deref(piece, "Snaps");
+            if (ExactlyHome(counted.Left(), counted.Top(), table.CellValue(i, ColumnHomeLeft),
+                    table.CellValue(i, ColumnHomeTop))
+                && IsCorrectCode(table.Cell(i, ColumnRotation)))
+                ++CorrectCount;
+            fw::BackgroundTaskYield();
+        }
+        settled.CountAt = changes;
+        settled.Correct = CorrectCount;
     }
 
     auto& label = fw::Deref(window->MyCorrect(), "MyCorrect");

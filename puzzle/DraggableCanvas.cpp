@@ -20,9 +20,9 @@ bool DraggableCanvas::Event_MouseDown(int32_t, int32_t)
 
 void DraggableCanvas::Event_MouseDrag(int32_t, int32_t)
 {
-    // No bound: a piece may go anywhere, even wholly out of the window.
-    SetLeft(SaturatingSub(MouseX(), DragOffsetX));
-    SetTop(SaturatingSub(MouseY(), DragOffsetY));
+    // No bound: a piece may go anywhere, even wholly out of the window. Left
+    // and then Top, in one move of the piece's widget.
+    MoveTo(SaturatingSub(MouseX(), DragOffsetX), SaturatingSub(MouseY(), DragOffsetY));
 }
 
 void DraggableCanvas::Event_DoubleClick(int32_t, int32_t)

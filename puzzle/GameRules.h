@@ -53,33 +53,46 @@ inline std::string IntText(int64_t value) { return fw::Str(value); }
 // position the player can reach makes the arithmetic undefined.
 inline int32_t SaturatingSub(int32_t a, int32_t b) { return fw::ToInt32(double(int64_t(a) - int64_t(b))); }
 
+// Whether a piece at (left, top) is near enough its home (the table's home
+// cells, already read as numbers) on both axes to be pulled onto it. Each
+// offset is rounded to a whole point first, as every position is.
+inline bool NearHome(int32_t left, int32_t top, double homeLeft, double homeTop)
+{
+    int32_t dx = fw::ToInt32(homeLeft - double(left));
+    int32_t dy = fw::ToInt32(homeTop - double(top));
+    if (!(std::abs(double(dx)) <= SnapTolerance))
+        return false;
+    return std::abs(double(dy)) <= SnapTolerance;
+}
+
+// The code cell read as a number: "-0" or an empty cell pass too, unlike in
+// IsCorrectPiece; only cells the game wrote itself reach either.
+inline bool IsUpright(double code) { return code == 0; }
+
 // Whether the snapping timer pulls the piece at (left, top) onto its home
-// slot: near it on both axes, and upright. The code cell is read as a number
-// here, so "-0" or an empty cell pass too, unlike in IsCorrectPiece; only
-// cells the game wrote itself reach either.
+// slot, from the table's texts: near it, and upright. The code cell is read
+// only once both offsets passed.
 inline bool SnapsHome(int32_t left, int32_t top, std::string_view homeLeft, std::string_view homeTop,
     std::string_view code)
 {
-    int32_t dx = fw::ToInt32(fw::Val(homeLeft) - double(left));
-    int32_t dy = fw::ToInt32(fw::Val(homeTop) - double(top));
-    if (!(std::abs(double(dx)) <= SnapTolerance))
-        return false;
-    if (!(std::abs(double(dy)) <= SnapTolerance))
-        return false;
-    return fw::Val(code) == 0;
+    return NearHome(left, top, fw::Val(homeLeft), fw::Val(homeTop)) && IsUpright(fw::Val(code));
+}
+
+// Whether a piece lies exactly on its home (the home cells read as numbers).
+inline bool ExactlyHome(int32_t left, int32_t top, double homeLeft, double homeTop)
+{
+    return double(left) == homeLeft && double(top) == homeTop;
 }
 
 // Whether a piece counts as solved: exactly on its own home and with the code
 // text "0". A code such as "-0" or "00" reads as zero but is not "0", so it
 // does not count; only the cells the game writes itself ever reach here.
+inline bool IsCorrectCode(std::string_view code) { return fw::StrEq(code, "0"); }
+
 inline bool IsCorrectPiece(int32_t left, int32_t top, std::string_view homeLeft, std::string_view homeTop,
     std::string_view code)
 {
-    if (double(left) != fw::Val(homeLeft))
-        return false;
-    if (double(top) != fw::Val(homeTop))
-        return false;
-    return fw::StrEq(code, "0");
+    return ExactlyHome(left, top, fw::Val(homeLeft), fw::Val(homeTop)) && IsCorrectCode(code);
 }
 
 enum class Turn { None, Clockwise, CounterClockwise };

@@ -58,20 +58,22 @@ std::shared_ptr<Window1> Window1Instance()
 std::shared_ptr<fw::Rectangle> Window1::Rectangle1() const { return ControlAs<fw::Rectangle>("Rectangle1"); }
 std::shared_ptr<DraggableCanvas> Window1::Snaps(int32_t index) const
 {
+    if (index >= 0 && size_t(index) < m_snapsFound.size())
+        return ControlAs("Snaps", index, m_snapsFound[size_t(index)]);
     return fw::RuntimeCheckCast<DraggableCanvas>(ControlByNameIndex("Snaps", index));
 }
 std::shared_ptr<fw::Label> Window1::Label2() const { return ControlAs<fw::Label>("Label2"); }
 std::shared_ptr<fw::Canvas> Window1::Canvas1() const { return ControlAs<fw::Canvas>("Canvas1"); }
-std::shared_ptr<fw::PushButton> Window1::MyScramble() const { return ControlAs<fw::PushButton>("MyScramble"); }
-std::shared_ptr<fw::Listbox> Window1::LB1() const { return ControlAs<fw::Listbox>("LB1"); }
+std::shared_ptr<fw::PushButton> Window1::MyScramble() const { return ControlAs("MyScramble", m_myScrambleFound); }
+std::shared_ptr<fw::Listbox> Window1::LB1() const { return ControlAs("LB1", m_lb1Found); }
 std::shared_ptr<fw::Label> Window1::Label1() const { return ControlAs<fw::Label>("Label1"); }
 std::shared_ptr<fw::Rectangle> Window1::Rectangle2() const { return ControlAs<fw::Rectangle>("Rectangle2"); }
 std::shared_ptr<fw::Canvas> Window1::Canvas2() const { return ControlAs<fw::Canvas>("Canvas2"); }
 std::shared_ptr<fw::Timer> Window1::Timer1() const { return ControlAs<fw::Timer>("Timer1"); }
 std::shared_ptr<fw::PushButton> Window1::MyNew() const { return ControlAs<fw::PushButton>("MyNew"); }
 std::shared_ptr<fw::CheckBox> Window1::CB1() const { return ControlAs<fw::CheckBox>("CB1"); }
-std::shared_ptr<fw::Label> Window1::MyCorrect() const { return ControlAs<fw::Label>("MyCorrect"); }
-std::shared_ptr<fw::Timer> Window1::CountEm() const { return ControlAs<fw::Timer>("CountEm"); }
+std::shared_ptr<fw::Label> Window1::MyCorrect() const { return ControlAs("MyCorrect", m_myCorrectFound); }
+std::shared_ptr<fw::Timer> Window1::CountEm() const { return ControlAs("CountEm", m_countEmFound); }
 std::shared_ptr<fw::CheckBox> Window1::CB2() const { return ControlAs<fw::CheckBox>("CB2"); }
 
 std::shared_ptr<fw::MenuItem> Window1::HelpMenu() const { return MenuItemAs<fw::MenuItem>("HelpMenu"); }

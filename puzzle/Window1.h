@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "module/EditMenuItems.h"
@@ -50,6 +51,18 @@ public:
     void CB2_Action(fw::CheckBox& sender);
     void CB2_Open(fw::Control& sender);
 
+    // Where the last snapping and counting passes of this window's pieces
+    // found nothing to change: the framework's change count then, and the
+    // count of correct pieces. While nothing has changed since, the next
+    // pass would find the same, and does not read the pieces again.
+    struct SettledPasses {
+        static constexpr uint64_t Never = ~uint64_t(0);
+        uint64_t SnapAt = Never;
+        uint64_t CountAt = Never;
+        int32_t Correct = 0;
+    };
+    SettledPasses& Settled() { return m_settled; }
+
     // Menu-item accessors (the Edit menu's come from EditMenuItems).
     std::shared_ptr<fw::MenuItem> HelpMenu() const;
     std::shared_ptr<fw::AppleMenuItem> HelpAboutBox() const;
@@ -69,6 +82,17 @@ protected:
     void Event_Open() override;
     void Event_Close() override;
     void Event_Moved() override;
+
+private:
+    // The controls the two timers and the pieces' handlers reach on every
+    // tick or mouse move, each found by name once and again only after the
+    // window's controls changed.
+    mutable std::array<fw::ControlMemo<DraggableCanvas>, 25> m_snapsFound;
+    mutable fw::ControlMemo<fw::Listbox> m_lb1Found;
+    mutable fw::ControlMemo<fw::Label> m_myCorrectFound;
+    mutable fw::ControlMemo<fw::Timer> m_countEmFound;
+    mutable fw::ControlMemo<fw::PushButton> m_myScrambleFound;
+    SettledPasses m_settled;
 };
 
 // The main window's piece class: a DraggableCanvas made with its control index.

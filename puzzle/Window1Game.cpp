@@ -4,6 +4,7 @@
 
 #include "module/Globals.h"
 #include "platform/Application.h"
+#include "platform/Control.h"
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -71,20 +72,36 @@ void Window1::MyScramble_Action(fw::PushButton&)
 
 void Window1::Timer1_Action(fw::Timer&)
 {
+    // Nothing the pass reads (the table, the pieces and their places) has
+    // changed since a whole pass that moved nothing: this one would move
+    // nothing either, so it reads nothing. A tick of a game nobody touches
+    // costs no more than that.
+    const uint64_t changes = fw::ControlChangeCount();
+    if (m_settled.SnapAt == changes) {
+        for (int32_t i = 0; i < PieceCount; ++i)
+            fw::BackgroundTaskYield();
+        return;
+    }
     auto& table = fw::Deref(LB1(), "LB1");
     // The table is rebuilt row by row; a pass over a partial table would read
     // rows that are not there, so it waits for the next tick instead.
     if (table.ListCount() < PieceCount)
         return;
+    // The table keeps each cell's number once read, so the homes, which only
+    // a reset changes, are not parsed again on every pass. A piece already
+    // home is set to the place it has, which costs nothing.
     for (int32_t i = 0; i < PieceCount; ++i) {
-        auto& piece = fw::Deref(Snaps(i), "Snaps");
-        if (SnapsHome(piece.Left(), piece.Top(), table.Cell(i, ColumnHomeLeft), table.Cell(i, ColumnHomeTop),
-                table.Cell(i, ColumnRotation))) {
-            piece.SetLeft(fw::ToInt32(fw::Val(table.Cell(i, ColumnHomeLeft))));
-            piece.SetTop(fw::ToInt32(fw::Val(table.Cell(i, ColumnHomeTop))));
+        auto piece = Snaps(i);
+        auto& snap = fw::Deref(piece, "Snaps");
+        if (NearHome(snap.Left(), snap.Top(), table.CellValue(i, ColumnHomeLeft), table.CellValue(i, ColumnHomeTop))
+            && IsUpright(table.CellValue(i, ColumnRotation))) {
+            snap.SetLeft(fw::ToInt32(table.CellValue(i, ColumnHomeLeft)));
+            snap.SetTop(fw::ToInt32(table.CellValue(i, ColumnHomeTop)));
         }
         fw::BackgroundTaskYield();
     }
+    if (fw::ControlChangeCount() == changes)
+        m_settled.SnapAt = changes;
 }
 
 void Window1::CountEm_Action(fw::Timer&)

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "platform/Control.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/MenuItem.h"
@@ -231,15 +232,19 @@ bool FatalExceptionReported()
     return s_fatal;
 }
 
-void DispatchEvent(const char* where, const std::function<void()>& code)
-{
-    DispatchEvent(std::string(where ? where : "?"), code);
-}
+namespace {
 
-void DispatchEvent(const std::string& where, const std::function<void()>& code)
+uint64_t s_handlersStarted = 0;
+
+// Runs a handler; `where` gives the handler's name for a report, and is
+// asked only when there is one to make, so a handler that runs twenty times
+// a second builds no name it never shows.
+template <class Where>
+void Dispatch(const Where& where, const std::function<void()>& code)
 {
     if (s_fatal || !code)
         return;
+    ++s_handlersStarted;
     // An exception is reported where it leaves its handler: letting it climb
     // into an outer handler could carry it through a nested Qt event loop
     // (a modal dialog), which Qt does not allow.
@@ -254,12 +259,37 @@ void DispatchEvent(const std::string& where, const std::function<void()>& code)
         // installed the game.
         ReportFatal(std::string(e.what()) + " The application must shut down.");
     } catch (const RuntimeException& e) {
-        ReportUnhandled(e.ClassName(), where);
+        ReportUnhandled(e.ClassName(), where());
     } catch (const std::exception& e) {
-        ReportUnhandled(Demangled(typeid(e).name()), where);
+        ReportUnhandled(Demangled(typeid(e).name()), where());
     } catch (...) {
-        ReportUnhandled("UnknownException", where);
+        ReportUnhandled("UnknownException", where());
     }
+}
+
+} // namespace
+
+void DispatchEvent(const char* where, const std::function<void()>& code)
+{
+    Dispatch([where] { return std::string(where ? where : "?"); }, code);
+}
+
+void DispatchEvent(const std::string& where, const std::function<void()>& code)
+{
+    Dispatch([&where] { return where; }, code);
+}
+
+void DispatchEvent(const Control& control, const char* event, const std::function<void()>& code)
+{
+    // The report names the window the control had when its handler started,
+    // as a name built before it would; holding it costs no allocation.
+    auto window = control.GetWindow();
+    Dispatch([&] { return control.HandlerName(window.get(), event); }, code);
+}
+
+uint64_t HandlersStarted()
+{
+    return s_handlersStarted;
 }
 
 void RuntimeResetForTests()

@@ -59,7 +59,7 @@ protected:
         if (!canvas)
             return;
         QPoint p = event->position().toPoint();
-        DispatchEvent(canvas->HandlerName("DoubleClick"), [&] { canvas->Event_DoubleClick(p.x(), p.y()); });
+        DispatchEvent(*canvas, "DoubleClick", [&] { canvas->Event_DoubleClick(p.x(), p.y()); });
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
@@ -76,7 +76,7 @@ protected:
         if (inWindow == m_lastInWindow)
             return;
         m_lastInWindow = inWindow;
-        DispatchEvent(canvas->HandlerName("MouseDrag"), [&] { canvas->Event_MouseDrag(local.x(), local.y()); });
+        DispatchEvent(*canvas, "MouseDrag", [&] { canvas->Event_MouseDrag(local.x(), local.y()); });
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -88,7 +88,7 @@ protected:
         if (!canvas)
             return;
         QPoint local = event->position().toPoint();
-        DispatchEvent(canvas->HandlerName("MouseUp"), [&] { canvas->Event_MouseUp(local.x(), local.y()); });
+        DispatchEvent(*canvas, "MouseUp", [&] { canvas->Event_MouseUp(local.x(), local.y()); });
     }
 
 private:
@@ -101,7 +101,7 @@ private:
         QPoint local = event->position().toPoint();
         m_lastInWindow = local + pos();
         bool claimed = false;
-        DispatchEvent(canvas->HandlerName("MouseDown"), [&] { claimed = canvas->Event_MouseDown(local.x(), local.y()); });
+        DispatchEvent(*canvas, "MouseDown", [&] { claimed = canvas->Event_MouseDown(local.x(), local.y()); });
         m_claimed = claimed;
     }
 
@@ -114,7 +114,28 @@ private:
 void Canvas::SetBackdrop(std::shared_ptr<Picture> picture)
 {
     m_backdrop = std::move(picture);
+    UpdateOpaque();
     Refresh();
+}
+
+void Canvas::GeometryChanged()
+{
+    RectControl::GeometryChanged();
+    UpdateOpaque();
+}
+
+void Canvas::UpdateOpaque()
+{
+    QWidget* widget = Impl() ? Impl()->Widget() : nullptr;
+    if (!widget)
+        return;
+    // A piece shows a whole picture: drawn opaque, a move of it repaints
+    // only the piece and the strip it uncovers, not everything beneath it.
+    // The picture is drawn at the top-left, one pixel per point.
+    const bool covers = m_backdrop && m_backdrop->Width() >= widget->width()
+        && m_backdrop->Height() >= widget->height() && m_backdrop->Impl().IsOpaque();
+    if (widget->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 
 bool Canvas::Event_MouseDown(int32_t x, int32_t y)

@@ -55,7 +55,7 @@ void CheckBox::ShowState()
 void CheckBox::RaiseAction()
 {
     auto keep = weak_from_this().lock();
-    DispatchEvent(HandlerName("Action"), [&] { Event_Action(); });
+    DispatchEvent(*this, "Action", [&] { Event_Action(); });
 }
 
 std::unique_ptr<RectControlImpl> CheckBox::CreateImpl()

@@ -149,14 +149,14 @@ private:
         // alive until the handler returns.
         auto keep = m_owner.weak_from_this().lock();
         HTTPSocket& owner = m_owner;
-        DispatchEvent(owner.HandlerName("PageReceived"), [&] { owner.Event_PageReceived(url, status, headers, body); });
+        DispatchEvent(owner, "PageReceived", [&] { owner.Event_PageReceived(url, status, headers, body); });
     }
 
     void RaiseError(int32_t code)
     {
         auto keep = m_owner.weak_from_this().lock();
         HTTPSocket& owner = m_owner;
-        DispatchEvent(owner.HandlerName("Error"), [&] { owner.Event_Error(code); });
+        DispatchEvent(owner, "Error", [&] { owner.Event_Error(code); });
     }
 
     HTTPSocket& m_owner;

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 
 #include "platform/Exceptions.h"
+#include "platform/Strings.h"
 #include "platform/qt/RectControlImpl.h"
 
 namespace fw {
@@ -28,6 +29,7 @@ int32_t Listbox::ColumnCount() const
 void Listbox::SetColumnCount(int32_t count)
 {
     m_columnCount = count < 1 ? 1 : count;
+    NoteControlChange();
     for (auto& row : m_rows)
         row.resize(size_t(m_columnCount));
     MirrorAll();
@@ -35,9 +37,10 @@ void Listbox::SetColumnCount(int32_t count)
 
 void Listbox::AddRow(const std::string& text)
 {
-    std::vector<std::string> row(static_cast<size_t>(m_columnCount));
-    row[0] = text;
+    std::vector<CellText> row(static_cast<size_t>(m_columnCount));
+    row[0].Text = text;
     m_rows.push_back(std::move(row));
+    NoteControlChange();
     m_lastIndex = int32_t(m_rows.size()) - 1;
     if (QTableWidget* table = WidgetOf<QTableWidget>(*this)) {
         table->insertRow(m_lastIndex);
@@ -48,6 +51,7 @@ void Listbox::AddRow(const std::string& text)
 void Listbox::DeleteAllRows()
 {
     m_rows.clear();
+    NoteControlChange();
     m_lastIndex = -1;
     if (QTableWidget* table = WidgetOf<QTableWidget>(*this))
         table->setRowCount(0);
@@ -76,16 +80,29 @@ void Listbox::CheckCell(int32_t row, int32_t column) const
 const std::string& Listbox::Cell(int32_t row, int32_t column) const
 {
     CheckCell(row, column);
-    return m_rows[size_t(row)][size_t(column)];
+    return m_rows[size_t(row)][size_t(column)].Text;
+}
+
+double Listbox::CellValue(int32_t row, int32_t column) const
+{
+    CheckCell(row, column);
+    const CellText& cell = m_rows[size_t(row)][size_t(column)];
+    if (!cell.HasValue) {
+        cell.Value = Val(cell.Text);
+        cell.HasValue = true;
+    }
+    return cell.Value;
 }
 
 void Listbox::SetCell(int32_t row, int32_t column, const std::string& text)
 {
     CheckCell(row, column);
-    std::string& cell = m_rows[size_t(row)][size_t(column)];
-    if (cell == text)
+    CellText& cell = m_rows[size_t(row)][size_t(column)];
+    if (cell.Text == text)
         return;
-    cell = text;
+    cell.Text = text;
+    cell.HasValue = false;
+    NoteControlChange();
     if (QTableWidget* table = WidgetOf<QTableWidget>(*this))
         ShowCell(table, row, column, text);
 }
@@ -137,8 +154,8 @@ void Listbox::MirrorAll()
     table->setRowCount(int(m_rows.size()));
     for (size_t r = 0; r < m_rows.size(); ++r) {
         for (size_t c = 0; c < m_rows[r].size(); ++c) {
-            if (!m_rows[r][c].empty())
-                ShowCell(table, int(r), int(c), m_rows[r][c]);
+            if (!m_rows[r][c].Text.empty())
+                ShowCell(table, int(r), int(c), m_rows[r][c].Text);
         }
     }
 }
@@ -159,7 +176,7 @@ std::unique_ptr<RectControlImpl> Listbox::CreateImpl()
     table->setRowCount(int(m_rows.size()));
     for (size_t r = 0; r < m_rows.size(); ++r) {
         for (size_t c = 0; c < m_rows[r].size(); ++c)
-            ShowCell(table, int(r), int(c), m_rows[r][c]);
+            ShowCell(table, int(r), int(c), m_rows[r][c].Text);
     }
     auto impl = std::make_unique<RectControlImpl>(table);
     return impl;

@@ -68,8 +68,32 @@ const QImage& PictureImpl::Image() const
     return m_data.stored;
 }
 
+bool PictureImpl::IsOpaque() const
+{
+    if (m_opaqueKnown)
+        return m_opaque;
+    if (m_data.Reduced() || m_data.stored.isNull())
+        return false;
+    const QImage& image = m_data.stored;
+    bool opaque = !image.hasAlphaChannel();
+    if (!opaque && image.format() == QImage::Format_ARGB32_Premultiplied) {
+        uint32_t all = 0xFFFFFFFFu;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                all &= row[x];
+        }
+        opaque = (all >> 24) == 0xFF;
+    }
+    m_opaque = opaque;
+    m_opaqueKnown = true;
+    return opaque;
+}
+
 QImage& PictureImpl::MutableImage()
 {
+    // Asked again after the drawing: what is drawn is not known here.
+    m_opaqueKnown = false;
     Materialise();
     // Detach now so a painter never writes into pixels another picture shares.
     m_data.stored.bits();

@@ -28,6 +28,12 @@ public:
     // The pixels as held, possibly reduced.
     const PictureData& Data() const { return m_data; }
 
+    // Whether every pixel is fully opaque. Known from the full-size pixels
+    // only: a picture that holds reduced ones says False rather than decode
+    // them to find out. Drawing into a picture only ever lays pixels over
+    // the ones it has, so a picture found opaque stays opaque.
+    bool IsOpaque() const;
+
     // The pixels to draw the source rectangle (in picture pixels) from when
     // it is scaled to destWidth by destHeight, and that rectangle in those
     // pixels. Reduced pixels serve as long as they do not need enlarging.
@@ -42,6 +48,10 @@ private:
     void Materialise() const;
 
     mutable PictureData m_data;
+    // Known once asked for and the full-size pixels have not been drawn into
+    // since.
+    mutable bool m_opaqueKnown = false;
+    mutable bool m_opaque = false;
 };
 
 // Converts any image to the format every picture keeps.

@@ -85,7 +85,7 @@ void PushButton::Push()
     if (!Enabled())
         return;
     auto keep = shared_from_this();
-    DispatchEvent(HandlerName("Action"), [&] { Event_Action(); });
+    DispatchEvent(*this, "Action", [&] { Event_Action(); });
 }
 
 void PushButton::Event_Action()

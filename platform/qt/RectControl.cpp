@@ -91,39 +91,71 @@ void RectControl::Constructor()
 {
 }
 
+// A setter given the value the control already has returns at once: the
+// snapping timer sets every piece that lies home to the same place twenty
+// times a second, and the widget work after a change (geometry, enabling,
+// visibility, focus reach) is only worth doing for a change.
 void RectControl::SetLeft(int32_t value)
 {
+    if (value == m_left)
+        return;
     m_left = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
 void RectControl::SetTop(int32_t value)
 {
+    if (value == m_top)
+        return;
     m_top = value;
+    NoteControlChange();
+    GeometryChanged();
+}
+
+void RectControl::MoveTo(int32_t left, int32_t top)
+{
+    if (left == m_left && top == m_top)
+        return;
+    m_left = left;
+    m_top = top;
+    NoteControlChange();
     GeometryChanged();
 }
 
 void RectControl::SetWidth(int32_t value)
 {
+    if (value == m_width)
+        return;
     m_width = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
 void RectControl::SetHeight(int32_t value)
 {
+    if (value == m_height)
+        return;
     m_height = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
 void RectControl::SetVisible(bool value)
 {
+    if (value == m_visible)
+        return;
     m_visible = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
 void RectControl::SetEnabled(bool value)
 {
+    if (value == m_enabled)
+        return;
     m_enabled = value;
+    NoteControlChange();
     GeometryChanged();
 }
 
@@ -154,30 +186,41 @@ void RectControl::Refresh(bool)
 
 void RectControl::SetTextFont(const std::string& value)
 {
+    if (value == m_textFont)
+        return;
     m_textFont = value;
     StyleChanged();
 }
 
 void RectControl::SetTextSize(double points)
 {
-    m_textSize = points < 0 ? 0 : points;
+    const double size = points < 0 ? 0 : points;
+    if (size == m_textSize)
+        return;
+    m_textSize = size;
     StyleChanged();
 }
 
 void RectControl::SetBold(bool value)
 {
+    if (value == m_bold)
+        return;
     m_bold = value;
     StyleChanged();
 }
 
 void RectControl::SetItalic(bool value)
 {
+    if (value == m_italic)
+        return;
     m_italic = value;
     StyleChanged();
 }
 
 void RectControl::SetUnderline(bool value)
 {
+    if (value == m_underline)
+        return;
     m_underline = value;
     StyleChanged();
 }

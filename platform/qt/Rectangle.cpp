@@ -16,7 +16,13 @@ QColor ToQColor(Color c)
 
 class RectangleWidget : public PaintedWidget<Rectangle> {
 public:
-    using PaintedWidget::PaintedWidget;
+    RectangleWidget(QWidget* parent, const std::shared_ptr<Rectangle>& shape)
+        : PaintedWidget(parent, shape)
+    {
+        // It fills the whole of itself with opaque colours, so nothing that
+        // lies under it needs drawing first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void Paint(QPainter& painter, Rectangle& shape) override

@@ -2,6 +2,7 @@
 
 // Hooks shared by the files of the Qt runtime. Private to platform/qt.
 
+#include <cstdint>
 #include <string>
 
 class QEventLoop;
@@ -12,6 +13,10 @@ namespace fw {
 
 class Picture;
 
+// How many event handlers of the program the framework has started so far;
+// a screen capture tells by it whether anything but the handler that is
+// capturing has run since it last brought a window's pixels up to date.
+uint64_t HandlersStarted();
 // Installs the application-wide filter that tracks the keyboard's state and
 // each window's mouse position from the input events the application gets.
 void InstallInputTracker();

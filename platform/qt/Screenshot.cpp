@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,10 +14,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/Control.h"
 #include "platform/Picture.h"
 #include "platform/Window.h"
 #include "platform/pictures/PictureData.h"
 #include "platform/qt/PictureImpl.h"
+#include "platform/qt/RuntimeInternal.h"
 
 #include "platform/qt/WindowImpl.h"
 
@@ -38,9 +39,14 @@ QWidget* ContentOf(Window& window)
     return window.Impl().Content();
 }
 
-// Counts the events the application delivers and the passes of its event
-// loop, so a capture can tell whether anything but the program's own code has
-// run since it last brought a window up to date.
+// Tells a capture whether anything may have changed what a window shows,
+// other than by the drawing the handler that captures asked for, since the
+// capture last brought the window up to date: a handler started (the
+// framework counts them), a control moved, resized, shown or hidden (the
+// framework counts those changes too), or a pass of the event loop, which
+// shows in a marker event posted at a capture having been delivered by the
+// next one. It costs nothing while no capture is made: no filter of every
+// event, no call on every pass of the loop.
 class ActivityCounter : public QObject {
 public:
     static uint64_t Count()
@@ -48,37 +54,37 @@ public:
         static QPointer<ActivityCounter> counter;
         if (!counter && QCoreApplication::instance())
             counter = new ActivityCounter(QCoreApplication::instance());
-        if (counter)
-            counter->WatchEventLoop();
-        return s_count;
+        if (counter && !counter->m_markerPending) {
+            ++counter->m_passes;
+            counter->m_markerPending = true;
+            QCoreApplication::postEvent(counter, new QEvent(MarkerType()));
+        }
+        return (counter ? counter->m_passes : 0) + HandlersStarted() + ControlChangeCount();
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent*) override
+    bool event(QEvent* event) override
     {
-        ++s_count;
-        return false;
+        if (event->type() != MarkerType())
+            return QObject::event(event);
+        m_markerPending = false;
+        return true;
     }
 
 private:
     explicit ActivityCounter(QCoreApplication* application)
         : QObject(application)
     {
-        application->installEventFilter(this);
     }
 
-    void WatchEventLoop()
+    static QEvent::Type MarkerType()
     {
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        if (dispatcher == m_dispatcher)
-            return;
-        m_dispatcher = dispatcher;
-        if (dispatcher)
-            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [] { ++s_count; });
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
     }
 
-    QPointer<QAbstractEventDispatcher> m_dispatcher;
-    static inline uint64_t s_count = 0;
+    uint64_t m_passes = 0;
+    bool m_markerPending = false;
 };
 
 // The pixels a window shows: what was last painted into its backing store.

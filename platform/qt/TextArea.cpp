@@ -117,7 +117,7 @@ TextArea::TextArea()
         if (OnTextChange) {
             // The control stays alive while its handler runs.
             auto keep = weak_from_this().lock();
-            DispatchEvent(HandlerName("TextChange").c_str(), [this] { OnTextChange(*this); });
+            DispatchEvent(*this, "TextChange", [this] { OnTextChange(*this); });
         }
     });
     SetBorder(true);

@@ -83,7 +83,7 @@ void Timer::Tick()
         return;
     if (m_mode == 1)
         m_mode = 0;
-    DispatchEvent(HandlerName("Action"), [&] { Event_Action(); });
+    DispatchEvent(*this, "Action", [&] { Event_Action(); });
 }
 
 } // namespace fw

@@ -48,12 +48,14 @@ void RegisterOpenWindow(const std::shared_ptr<Window>& window)
     auto& list = OpenList();
     list.erase(std::remove(list.begin(), list.end(), window), list.end());
     list.insert(list.begin(), window);
+    NoteControlChange();
 }
 
 void UnregisterOpenWindow(const Window& window)
 {
     auto& list = OpenList();
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& w) { return w.get() == &window; }), list.end());
+    NoteControlChange();
 }
 
 void BringToFront(const Window& window)
@@ -70,7 +72,7 @@ void BringToFront(const Window& window)
 std::shared_ptr<Window> RuntimeGetImplicitWindow(const std::string& fullClassName)
 {
     for (const auto& window : OpenList()) {
-        if (window->ClassName() == fullClassName)
+        if (window->RegisteredClassName() == fullClassName)
             return window;
     }
     return nullptr;
@@ -467,6 +469,7 @@ void DiscardAllWindows()
 {
     auto windows = OpenList();
     OpenList().clear();
+    NoteControlChange();
     for (const auto& window : windows) {
         for (const auto& control : window->Controls())
             control->Closed();
@@ -500,6 +503,7 @@ void Window::Constructor()
     auto self = std::static_pointer_cast<Window>(shared_from_this());
     m_constructing = true;
     m_open = true;
+    m_registeredClassName = ClassName();
     // The window counts as open from here: its own Open event reaches it
     // through the implicit-instance accessor.
     RegisterOpenWindow(self);
@@ -524,7 +528,7 @@ void Window::Constructor()
     for (const auto& control : controls) {
         if (!m_open)
             break;
-        DispatchEvent(control->HandlerName("Open"), [&] { control->Event_Open(); });
+        DispatchEvent(*control, "Open", [&] { control->Event_Open(); });
     }
     if (m_open)
         DispatchEvent(shortName + ".Event_Open", [&] { Event_Open(); });
@@ -797,6 +801,7 @@ void Window::AddControl(const std::shared_ptr<Control>& control, const std::stri
     Adopt(control);
     control->SetName(name);
     m_byName.emplace(name, control);
+    ControlNamesChanged();
     Restack();
 }
 
