@@ -314,10 +314,9 @@ protected:
 
     // Waits for `text` on the game's error output (the message seam writes
     // every message box there); False at the deadline.
-    bool WaitForErrorText(const GameProcess& game, const std::string& text,
-        std::chrono::seconds within = std::chrono::duration_cast<std::chrono::seconds>(WindowDeadline))
+    bool WaitForErrorText(const GameProcess& game, const std::string& text)
     {
-        const auto deadline = Clock::now() + within;
+        const auto deadline = Clock::now() + WindowDeadline;
         while (Clock::now() < deadline) {
             if (game.Errors().find(text) != std::string::npos)
                 return true;
