@@ -69,7 +69,6 @@ public:
 
     // Platform internals.
     RectControlImpl* Impl() const { return m_impl.get(); }
-    void SetImpl(std::unique_ptr<RectControlImpl> impl);
 
 protected:
     // Called after the geometry or visibility changed so the widget follows.

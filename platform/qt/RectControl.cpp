@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "platform/Strings.h"
 #include "platform/Window.h"
 #include "platform/qt/RectControlImpl.h"
 #include "platform/qt/WindowImpl.h"
@@ -57,14 +58,20 @@ QWidget* ContentOf(const RectControl& control)
     return window ? window->Impl().Content() : nullptr;
 }
 
+// Far taller than any screen, and safe for Qt's glyph cache.
+constexpr int32_t LargestTextPixels = 4096;
+
 QFont FontFor(const RectControl& control)
 {
     QFont font = QApplication::font();
     const std::string& family = control.TextFont();
     if (!family.empty() && family != "System" && family != "SmallSystem")
         font.setFamily(ToQString(family));
+    // Rounded to whole pixels; a size past any screen (a layout can say
+    // anything, up to infinity) is held at one no window could show whole,
+    // where converting it would overflow.
     if (control.TextSize() > 0)
-        font.setPixelSize(std::max(1, int(control.TextSize() + 0.5)));
+        font.setPixelSize(std::clamp(ToInt32(control.TextSize()), 1, LargestTextPixels));
     font.setBold(control.Bold());
     font.setItalic(control.Italic());
     font.setUnderline(control.Underline());
@@ -223,11 +230,6 @@ void RectControl::SetUnderline(bool value)
         return;
     m_underline = value;
     StyleChanged();
-}
-
-void RectControl::SetImpl(std::unique_ptr<RectControlImpl> impl)
-{
-    m_impl = std::move(impl);
 }
 
 void RectControl::GeometryChanged()

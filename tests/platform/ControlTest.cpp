@@ -1,6 +1,7 @@
 // Controls on a window, driven by real Qt input: stacking, mouse presses,
 // drags and double-clicks, buttons, check boxes, labels, lists, rectangles
 // and property tables.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,20 @@ TEST_F(ControlTest, LabelDrawsCarriageReturnsAsLineBreaksAndCountsRealChanges)
             ++bands;
     }
     EXPECT_EQ(bands, 3);
+}
+
+// A text size past any screen, even an infinite one, draws as the largest
+// size the toolkit is given, never an overflowed or negative one.
+TEST_F(ControlTest, AHugeTextSizeIsHeldAtTheLargestDrawnSize)
+{
+    auto label = Place<fw::Label>("Label", 0, 0, 100, 40);
+    label->SetText("W");
+    for (double size : { 1e12, std::numeric_limits<double>::infinity(), 2147483647.6 }) {
+        label->SetTextSize(size);
+        EXPECT_EQ(WidgetOf(*label)->font().pixelSize(), 4096) << size;
+    }
+    label->SetTextSize(18.4);
+    EXPECT_EQ(WidgetOf(*label)->font().pixelSize(), 18);
 }
 
 TEST_F(ControlTest, ListboxKeepsItsCellsAndRejectsCellsOutsideIt)
