@@ -20,9 +20,9 @@ using namespace GameRules;
 
 namespace {
 
-// The "Retina" cut: a 200 by 200 capture drawn scaled into a 100 by 100
-// piece. A capture that gives no picture leaves the piece without one rather
-// than failing the whole scramble on drawing nothing.
+// With "Retina" ticked a piece is cut from a capture twice its side and
+// halved, so a screen of two pixels a point keeps its detail. No capture
+// leaves the piece blank rather than stopping the whole scramble.
 std::shared_ptr<fw::Picture> ScaledCapture(int32_t left, int32_t top)
 {
     auto capture = ScreenshotRectMBS(left, top, 2 * TileSize, 2 * TileSize);
