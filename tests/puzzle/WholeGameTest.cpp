@@ -2,6 +2,7 @@
 
 #include "platform/CheckBox.h"
 #include "platform/testsupport/InputDriver.h"
+#include "platform/testsupport/PaceMarker.h"
 
 namespace gametest {
 namespace {
@@ -94,7 +95,9 @@ TEST_F(WholeGameTest, FromScrambleToApplauseThroughRealInput)
 
     // The finished board: no further counting pass, whatever the player does.
     DragTo(0, 600, 300);
-    Input::ProcessEvents(250);
+    // Three periods of the counting timer: a pass that still ran would have
+    // come in that span, however loaded the machine.
+    ASSERT_TRUE(fw::PaceMarker(W().CountEm()->Period()).WaitForTicks(3));
     EXPECT_EQ(Label(), "25");
     EXPECT_EQ(std::count(m_sounds.begin(), m_sounds.end(), "Applause.wav"), 1);
 
