@@ -49,6 +49,7 @@
 
 #include "platform/Picture.h"
 #include "platform/testsupport/JpegWriter.h"
+#include "platform/testsupport/PrivateXServer.h"
 
 extern char** environ;
 
@@ -142,49 +143,21 @@ Usage UsageOf(pid_t pid)
 
 class XServer {
 public:
-    XServer(const fs::path& folder)
+    // Xvfb keeps its screen in a file in `folder`, read back by Screen.
+    explicit XServer(const fs::path& folder)
         : m_folder(folder)
+        , m_server("1920x1200x24", { "-fbdir", folder.string() })
     {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            throw std::runtime_error("pipe failed");
-        std::vector<std::string> args { "Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
-            "1920x1200x24", "-fbdir", folder.string(), "-nolisten", "tcp" };
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        const int failed = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        if (failed)
-            throw std::runtime_error("Xvfb cannot be started");
-        std::string number;
-        pollfd ready { pipeEnds[0], POLLIN, 0 };
-        while (poll(&ready, 1, 10000) > 0) {
-            char c;
-            if (read(pipeEnds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(pipeEnds[0]);
-        if (number.empty())
+        if (m_server.Display().empty())
             throw std::runtime_error("Xvfb did not start");
-        m_display = ":" + number;
     }
-    ~XServer() { Stop(m_pid); }
 
-    const std::string& Display() const { return m_display; }
+    const std::string& Display() const { return m_server.Display(); }
     fs::path FramebufferFile() const { return m_folder / "Xvfb_screen0"; }
 
 private:
     fs::path m_folder;
-    pid_t m_pid = -1;
-    std::string m_display;
+    fw::PrivateXServer m_server;
 };
 
 struct Rgb {

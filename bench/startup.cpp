@@ -41,6 +41,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/testsupport/PrivateXServer.h"
+
 extern char** environ;
 
 namespace {
@@ -230,47 +232,6 @@ public:
     std::map<std::string, std::map<std::string, double>> Aggregates;
 };
 
-// A private X server for the run when none is given; stopped at the end.
-struct PrivateServer {
-    pid_t Pid = -1;
-
-    void Start()
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            throw std::runtime_error("pipe failed");
-        const std::string fd = std::to_string(pipeEnds[1]);
-        std::vector<std::string> args { "Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp" };
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        const int failed = posix_spawnp(&Pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        if (failed)
-            throw std::runtime_error("no DISPLAY, and Xvfb cannot be started");
-        std::string number;
-        if (!WaitForLine(pipeEnds[0], "", Clock::now() + std::chrono::seconds(10), number) || number.empty()
-            || number[0] < '0' || number[0] > '9')
-            throw std::runtime_error("Xvfb did not start");
-        close(pipeEnds[0]);
-        setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
-    }
-
-    ~PrivateServer()
-    {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -284,14 +245,15 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
 
-    PrivateServer server;
-    const char* display = std::getenv("DISPLAY");
-    try {
-        if (!display || !*display)
-            server.Start();
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
-        return 1;
+    // A private X server for the run when none is given; stopped at the end.
+    std::optional<fw::PrivateXServer> server;
+    if (const char* display = std::getenv("DISPLAY"); !display || !*display) {
+        server.emplace();
+        if (server->Display().empty()) {
+            std::fprintf(stderr, "no DISPLAY, and Xvfb cannot be started\n");
+            return 1;
+        }
+        setenv("DISPLAY", server->Display().c_str(), 1);
     }
     g_config = std::filesystem::temp_directory_path() / ("tavrine-bench-startup-" + std::to_string(getpid()));
     std::filesystem::create_directories(g_config);

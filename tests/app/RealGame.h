@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testsupport/PrivateXServer.h"
+
 #include "tests/support/TestProgress.h"
 
 extern char** environ;
@@ -55,67 +57,6 @@ inline std::string ReadWholeFile(const fs::path& path)
     text << in.rdbuf();
     return text.str();
 }
-
-// A private X server for one test, gone with the object. -noreset: by
-// default the server resets whenever its last client leaves, and a game
-// started during the reset has its connection refused.
-class PrivateX {
-public:
-    PrivateX()
-    {
-        int numberPipe[2];
-        if (::pipe2(numberPipe, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = { const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
-            const_cast<char*>("-noreset"), const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
-            const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x1024x24"), nullptr };
-        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(numberPipe[1]);
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        pollfd ready { numberPipe[0], POLLIN, 0 };
-        while (m_pid > 0 && Clock::now() < deadline && ::poll(&ready, 1, 100) >= 0) {
-            if (!(ready.revents & (POLLIN | POLLHUP)))
-                continue;
-            char c;
-            if (::read(numberPipe[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        ::close(numberPipe[0]);
-        if (!number.empty())
-            m_display = ":" + number;
-    }
-    ~PrivateX()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    PrivateX(const PrivateX&) = delete;
-    PrivateX& operator=(const PrivateX&) = delete;
-
-    // ":N", or "" when the server did not start.
-    const std::string& Display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::unique_ptr<PrivateX> m_server;
-    std::string m_display;
-
-public:
-    // The server's process: a test may stop it to make the display hang.
-    pid_t Pid() const { return m_pid; }
-};
 
 // One start of the game with its own settings folder and error log.
 class GameProcess {
@@ -219,7 +160,7 @@ protected:
             GTEST_SKIP() << "needs the build (TAVRINE_BINARY_DIR, set by ctest), Xvfb and xdotool";
         if (NeedsTestHooks() && !GameHasTestHooks)
             GTEST_SKIP() << "bin/tavrine was built without its test hooks: configure with -DTAVRINE_TEST_HOOKS=ON";
-        m_server = std::make_unique<PrivateX>();
+        m_server = std::make_unique<fw::PrivateXServer>();
         m_display = m_server->Display();
         ASSERT_NE(m_display, "") << "Xvfb did not start";
         m_root = fs::temp_directory_path() / ("tavrine-real-" + std::to_string(getpid()));
@@ -302,7 +243,7 @@ protected:
         return output;
     }
 
-    std::unique_ptr<PrivateX> m_server;
+    std::unique_ptr<fw::PrivateXServer> m_server;
     std::string m_display;
     fs::path m_root;
     std::string m_firstUnexpected;
