@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlaceControl.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
@@ -92,14 +93,7 @@ protected:
     std::shared_ptr<T> Place(const std::string& name, int left, int top, int width, int height,
         const std::string& parent = "")
     {
-        auto control = window->New<T>();
-        window->AddControl(control, name);
-        fw::PropertyList list;
-        list.Text("Name", name).Int("Left", left).Int("Top", top).Int("Width", width).Int("Height", height);
-        if (!parent.empty())
-            list.Text("InitialParent", parent);
-        fw::RuntimeMassPropertySetter(*control, list);
-        return control;
+        return PlaceControl<T>(*window, name, left, top, width, height, parent);
     }
 
     static QWidget* WidgetOf(const fw::RectControl& control) { return control.Impl()->Widget(); }
